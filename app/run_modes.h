@@ -1,0 +1,11 @@
+// The two runs that the entry point chooses between.
+#pragma once
+
+#include "core/string.h"
+
+// Removes the named product. True when the uninstaller must then remove itself.
+bool uninstall_product(const String& product_name);
+
+// Finds the payload in the own executable, reads the script and installs;
+// ends the process.
+[[noreturn]] void install_from_own_executable(const String& run_afterwards);

@@ -1,0 +1,4 @@
+// The process-wide settings.
+#include "app/settings.h"
+
+Settings settings;

@@ -1,0 +1,75 @@
+# The Windows build: the engine quillpack.exe (i686, GUI, static, no exceptions,
+# no RTTI) and the test binaries that ctest runs under Wine.
+set(QPK_HOST_DIR "${CMAKE_SOURCE_DIR}/build/host" CACHE PATH "The native build, for qpkmake")
+set(GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources, built here with MinGW")
+find_program(PYTHON3 python3 REQUIRED)
+
+add_compile_options(-fno-exceptions -fno-rtti)
+add_link_options(-static -static-libgcc -static-libstdc++)
+add_compile_definitions(WINVER=0x0400 _WIN32_WINNT=0x0400 _WIN32_IE=0x0400)
+
+file(GLOB CORE_SOURCES CONFIGURE_DEPENDS core/*.cpp)
+list(FILTER CORE_SOURCES EXCLUDE REGEX "fatal_console\\.cpp$")
+file(GLOB PLATFORM_SOURCES CONFIGURE_DEPENDS platform/*.cpp)
+file(GLOB UI_SOURCES CONFIGURE_DEPENDS ui/*.cpp)
+list(FILTER UI_SOURCES EXCLUDE REGEX "fatal_error\\.cpp$")
+file(GLOB APP_SOURCES CONFIGURE_DEPENDS app/*.cpp)
+list(FILTER APP_SOURCES EXCLUDE REGEX "main\\.cpp$")
+
+# The engine minus its entry and its fatal error box, so that test binaries
+# can report fatal errors on stderr instead of in a box nobody answers.
+add_library(engine_parts STATIC ${APP_SOURCES} ${UI_SOURCES} ${PLATFORM_SOURCES} ${CORE_SOURCES})
+target_link_libraries(engine_parts PUBLIC user32 gdi32 comctl32 shell32 ole32 version advapi32)
+
+add_executable(quillpack WIN32 app/main.cpp ui/fatal_error.cpp ui/quillpack.rc)
+target_link_libraries(quillpack engine_parts)
+set_target_properties(quillpack PROPERTIES OUTPUT_NAME quillpack SUFFIX .exe)
+if(CMAKE_BUILD_TYPE STREQUAL "Release")
+  target_link_options(quillpack PRIVATE -s)
+endif()
+
+# GoogleTest from Debian's sources, built with MinGW for the tests under Wine.
+add_library(gtest_w32 STATIC
+  ${GTEST_SOURCE_DIR}/googletest/src/gtest-all.cc
+  ${GTEST_SOURCE_DIR}/googletest/src/gtest_main.cc)
+target_include_directories(gtest_w32 SYSTEM PUBLIC
+  ${GTEST_SOURCE_DIR}/googletest/include ${GTEST_SOURCE_DIR}/googletest)
+target_compile_options(gtest_w32 PRIVATE -w)
+
+# The base Wine prefix is made once per test run; every test copies it.
+set(QPK_WINE_BASE ${CMAKE_BINARY_DIR}/wine-base)
+add_test(NAME wine_prefix COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-prefix ${QPK_WINE_BASE})
+set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine)
+
+function(qpk_wine_test name)
+  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine
+    ENVIRONMENT "QPK_WINE_BASE=${QPK_WINE_BASE}" TIMEOUT 900)
+endfunction()
+
+# One test binary per subsystem group, built from tests/<dir>/*_test.cpp.
+function(qpk_w32_tests name)
+  set(sources)
+  foreach(dir ${ARGN})
+    file(GLOB found CONFIGURE_DEPENDS tests/${dir}/*_test.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources} core/fatal_console.cpp)
+  target_link_libraries(${name} engine_parts gtest_w32)
+  add_test(NAME ${name} COMMAND ${name})
+  qpk_wine_test(${name})
+endfunction()
+
+qpk_w32_tests(core_tests_w32 core)
+qpk_w32_tests(engine_tests app platform ui)
+
+# End-to-end tests: real executables under Wine, driven like a user would.
+file(GLOB E2E_TESTS CONFIGURE_DEPENDS tests/e2e/*_test.py)
+foreach(script ${E2E_TESTS})
+  get_filename_component(stem ${script} NAME_WE)
+  add_test(NAME e2e_${stem} COMMAND ${PYTHON3} ${script}
+    --engine $<TARGET_FILE:quillpack> --host ${QPK_HOST_DIR} --artifacts ${CMAKE_BINARY_DIR}/artifacts)
+  qpk_wine_test(e2e_${stem})
+endforeach()

@@ -1,0 +1,34 @@
+// The readable name of a type, for the containers' fatal error texts, without RTTI.
+#pragma once
+
+#include <string.h>
+
+// Reads the name of T out of the compiler's own signature text of
+// type_name<T>(): g++ writes "... [with T = String]", clang "... [T = String]".
+// The name is cut out once and kept in a buffer of its own per T, so the
+// result stays valid for the whole run. A compiler whose signature text has
+// neither form yields "?"; a name longer than the buffer is shortened.
+template <typename T>
+const char* type_name()
+{
+    static char name[128];
+    if (name[0] != '\0')
+        return name;
+    const char* signature = __PRETTY_FUNCTION__;
+    const char* start = strstr(signature, "T = ");
+    const char* end = start ? strrchr(signature, ']') : nullptr;
+    if (!start || !end || end < start + 4) {
+        name[0] = '?';
+        return name;
+    }
+    start += 4;
+    size_t length = (size_t)(end - start);
+    const char* semicolon = (const char*)memchr(start, ';', length);
+    if (semicolon)
+        length = (size_t)(semicolon - start);
+    if (length > sizeof name - 1)
+        length = sizeof name - 1;
+    memcpy(name, start, length);
+    name[length] = '\0';
+    return name;
+}

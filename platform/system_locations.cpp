@@ -1,0 +1,67 @@
+// The locations fixed once at start-up: Windows directory, own path, interpreter.
+#include "platform/system_locations.h"
+
+#include "platform/program_path.h"
+
+#include <windows.h>
+
+namespace {
+struct Locations {
+    bool ready = false;
+    String windows_directory;
+    String program_path;
+    String program_name;
+    String program_directory;
+    char program_drive = 0;
+    String command_interpreter;
+};
+Locations locations;
+}
+
+// Reads a platform text of at most MAX_PATH bytes into a String.
+template <typename Query> static String query_path(Query query)
+{
+    char buffer[MAX_PATH + 1] = {};
+    query(buffer, MAX_PATH);
+    return String(buffer);
+}
+
+static String expanded_comspec()
+{
+    char buffer[1024] = {};
+    DWORD written = ExpandEnvironmentStringsA("%comspec%", buffer, sizeof buffer);
+    // An unset variable expands to itself; that counts as a failed expansion.
+    if (written == 0 || written > sizeof buffer || strcmp(buffer, "%comspec%") == 0)
+        return String();
+    return String(buffer);
+}
+
+void init_system_locations()
+{
+    if (locations.ready)
+        return;
+    locations.ready = true;
+    locations.windows_directory = query_path([](char* b, UINT n) { GetWindowsDirectoryA(b, n); });
+    locations.program_path = query_path([](char* b, UINT n) { GetModuleFileNameA(nullptr, b, n); });
+    locations.program_name = program_name_of(locations.program_path);
+    locations.program_directory = program_directory_of(locations.program_path);
+    locations.program_drive = program_drive_of(locations.program_path);
+    locations.command_interpreter = command_interpreter_of(expanded_comspec(), locations.windows_directory);
+}
+
+const String& windows_directory() { return locations.windows_directory; }
+const String& program_path() { return locations.program_path; }
+const String& program_name() { return locations.program_name; }
+const String& program_directory() { return locations.program_directory; }
+char program_drive() { return locations.program_drive; }
+const String& command_interpreter() { return locations.command_interpreter; }
+
+String full_command_line()
+{
+    return String(GetCommandLineA());
+}
+
+uint32_t system_colour(int index)
+{
+    return GetSysColor(index);
+}

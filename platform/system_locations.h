@@ -1,0 +1,21 @@
+// The locations fixed once at start-up: Windows directory, own path, interpreter.
+#pragma once
+
+#include "core/string.h"
+
+// Determines every location; only the first call has an effect. The platform
+// calls are not checked: a failed one leaves its location empty.
+void init_system_locations();
+
+const String& windows_directory();
+const String& program_path();
+const String& program_name();
+const String& program_directory();
+char program_drive();  // upper-case letter, or 0 for a network path
+const String& command_interpreter();
+
+// The process's whole command line, program name included.
+String full_command_line();
+
+// The platform's colour of an element (GetSysColor), as 0x00BBGGRR.
+uint32_t system_colour(int index);

@@ -1,0 +1,49 @@
+"""The engine's command line under Wine: usage errors, their exact texts under
+the FATAL ERROR box, and exit code 1 on every path."""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from wine_harness import Checks, WineSession, parse_arguments
+
+USAGE = ('\n\nUsage:\nquillpack.exe [/a] [/d:"dir"] [/n:"name"] [/u:"name"] [/r:"program"]\n\n'
+         '/a                  \tAutomatic mode\n'
+         '/d:"dir"        \tOverride installation directory\n'
+         '/n:"name"\tOverride product name\n'
+         '/u:"name"\tUninstall product by name\r\n'
+         '/r:"program"\tRun the specified program after a successful installation')
+
+NO_ARCHIVE = ("This program performs installations and uninstallations.\r\n"
+              "There is no installation archive present.\r\n"
+              "No Uninstallation parameters were specified.\r\n\r\n"
+              "You should not delete this program or execute it directly.")
+
+CASES = [
+    # (arguments, the one box's text)
+    (["/x"], "Illegal command line atom:\nx" + USAGE),
+    (["foo"], "Unexpected command line parameter:\nfoo" + USAGE),
+    (["/u"], "Product name required" + USAGE),
+    (["-U"], "Product name required" + USAGE),
+    (["/ab"], "Illegal command line atom:\nab" + USAGE),
+    (["/r:prog.exe"], "Illegal command line atom:\nr:prog.exe" + USAGE),
+    (["/a", "/d:C:\\Tools", "extra"], "Unexpected command line parameter:\nextra" + USAGE),
+    ([], NO_ARCHIVE),
+    (["-A", "/n:\"My Product\""], NO_ARCHIVE),
+]
+
+
+def main():
+    options = parse_arguments()
+    checks = Checks()
+    with WineSession(options.wine_base, options.artifacts, "command_line") as wine:
+        for arguments, want in CASES:
+            result = wine.run(options.engine, arguments)
+            label = " ".join(arguments) or "(no arguments)"
+            checks.check(not result.timed_out, "%s: finished in time" % label)
+            checks.check(result.exit_code == 1, "%s: exit code %r, want 1" % (label, result.exit_code))
+            checks.check(len(result.boxes) == 1 and result.boxes[0].matches(want),
+                         "%s: boxes %r, want %r" % (label, result.boxes, want))
+    checks.finish()
+
+
+main()

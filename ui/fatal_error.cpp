@@ -1,0 +1,13 @@
+// The engine's fatal error box.
+#include "core/fatal.h"
+#include "ui/windows.h"
+
+#include <windows.h>
+
+// The engine's fatal error: a task-modal stop box captioned "FATAL ERROR",
+// shown in automatic mode too, then the single exit.
+void fatal_error(const char* text)
+{
+    /* button = */ MessageBoxA(message_owner(), text, "FATAL ERROR", MB_ICONHAND | MB_TASKMODAL);
+    exit_program();
+}
