@@ -21,3 +21,41 @@ struct Cursor {
     intptr_t next = 0;
     intptr_t previous = 0;
 };
+
+// The cursor moves shared by the indexed collections (Vector and Array),
+// given their element count.
+
+inline bool cursor_index_valid(intptr_t index, int32_t count)
+{
+    return index >= 0 && index < count;
+}
+
+inline void cursor_rewind_index(Cursor& cursor, int32_t count)
+{
+    cursor.current = -1;
+    cursor.next = count > 0 ? 0 : -1;
+    cursor.previous = -1;
+}
+
+inline void cursor_wind_index(Cursor& cursor, int32_t count)
+{
+    cursor.current = -1;
+    cursor.next = -1;
+    cursor.previous = count - 1;
+}
+
+inline void cursor_stand_on_index(Cursor& cursor, int32_t index, int32_t count)
+{
+    cursor.current = index;
+    cursor.next = index + 1 < count ? index + 1 : cursor_past_last;
+    cursor.previous = index - 1;
+}
+
+// After the element under the cursor was removed, the elements behind it
+// have moved down by one index, so next follows them; previous is unaffected.
+inline void cursor_index_removed(Cursor& cursor)
+{
+    if (cursor.next > cursor.current && cursor.next != cursor_past_last)
+        --cursor.next;
+    cursor.current = -1;
+}

@@ -840,14 +840,14 @@ int32_t String::replace(char find, char with, int32_t flags, int32_t start)
 
 // The byte after the shorter side's last byte is its NUL, so comparing one
 // byte more than the shorter length sorts a proper prefix first.
-static int32_t compare_counted(const char* data, int32_t length, const char* text, int32_t text_length,
+static int32_t compare_counted(const char* data, int32_t length, const char* text, int32_t text_count,
                                bool case_sensitive, int32_t max_len)
 {
-    if (!text || text_length < 1)
+    if (!text || text_count < 1)
         return length > 0 ? 1 : 0;
     if (!data)
         return -1;
-    int32_t n = (text_length < length ? text_length : length) + 1;
+    int32_t n = (text_count < length ? text_count : length) + 1;
     if (n > max_len)
         n = max_len;
     if (n <= 0)

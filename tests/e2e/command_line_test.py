@@ -28,7 +28,8 @@ CASES = [
     (["/r:prog.exe"], "Illegal command line atom:\nr:prog.exe" + USAGE),
     (["/a", "/d:C:\\Tools", "extra"], "Unexpected command line parameter:\nextra" + USAGE),
     ([], NO_ARCHIVE),
-    (["-A", "/n:\"My Product\""], NO_ARCHIVE),
+    ('-A /n:"My Product" /d:"C:\\Program Files\\X"', NO_ARCHIVE),
+    ('/n:"A""B" /u', 'Cannot uninstall "A"B": this engine has no uninstaller yet.'),
 ]
 
 
@@ -38,7 +39,7 @@ def main():
     with WineSession(options.wine_base, options.artifacts, "command_line") as wine:
         for arguments, want in CASES:
             result = wine.run(options.engine, arguments)
-            label = " ".join(arguments) or "(no arguments)"
+            label = (arguments if isinstance(arguments, str) else " ".join(arguments)) or "(no arguments)"
             checks.check(not result.timed_out, "%s: finished in time" % label)
             checks.check(result.exit_code == 1, "%s: exit code %r, want 1" % (label, result.exit_code))
             checks.check(len(result.boxes) == 1 and result.boxes[0].matches(want),

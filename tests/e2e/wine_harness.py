@@ -70,7 +70,7 @@ class WineSession:
     """A throwaway prefix and display; use as a context manager."""
 
     def __init__(self, base, artifacts, name, windows_version=None):
-        self.base = base
+        self.base = os.path.abspath(base)
         self.artifacts = artifacts
         self.name = name
         self.windows_version = windows_version
@@ -123,13 +123,25 @@ class WineSession:
                            stderr=subprocess.DEVNULL, timeout=10)
         subprocess.run(["xdotool", "key", key], env=self.env, timeout=10)
 
+    def _command(self, program, args):
+        """The wine command for a list of arguments, or for a command-line text
+        given as a string: Wine would quote and escape list items, so a text
+        goes through a batch file that cmd passes on unchanged."""
+        program = os.path.abspath(program)
+        if not isinstance(args, str):
+            return ["wine", program] + list(args)
+        batch = os.path.join(self.scratch, "run.bat")
+        with open(batch, "w", newline="\r\n") as out:
+            out.write("@\"Z:%s\" %s\n" % (program.replace("/", "\\"), args))
+        return ["wine", "cmd", "/c", batch]
+
     def run(self, program, args=(), answers=(), timeout=60, capture=None):
-        """Runs program with args; answers each message box in turn with the given
+        """Runs program with args (a list, or a command-line text); answers each message box in turn with the given
         key (Return when the list runs out), after a screenshot labelled with
         capture when given. Kills the run at the time bound."""
         log_path = os.path.join(self.scratch, "run.log")
         with open(log_path, "w") as log:
-            process = subprocess.Popen(["wine", program] + list(args), env=self.env, stdout=log,
+            process = subprocess.Popen(self._command(program, args), env=self.env, stdout=log,
                                        stderr=subprocess.STDOUT, cwd=self.scratch)
         answered, deadline, timed_out = 0, time.time() + timeout, False
         while process.poll() is None:

@@ -1,0 +1,34 @@
+// The archive's additive checksum and the scramble that hides the script block.
+#include "core/checksum.h"
+
+// Words are assembled byte by byte so that the result is the same on any
+// host byte order and for any alignment of the buffer.
+static uint32_t word_at(const unsigned char* p)
+{
+    return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
+}
+
+uint32_t checksum(const void* bytes, int32_t length)
+{
+    uint32_t sum = ChecksumStart;
+    if (!bytes || length < 1)
+        return sum;
+    const unsigned char* p = (const unsigned char*)bytes;
+    int32_t whole = length & ~3;
+    for (int32_t i = 0; i < whole; i += 4)
+        sum += word_at(p + i);
+    for (int32_t i = whole; i < length; ++i)
+        sum += (uint32_t)(int32_t)(signed char)p[i];
+    return sum + (uint32_t)length;
+}
+
+void scramble(void* buffer, int32_t length, uint32_t key)
+{
+    if (!buffer || length < 1)
+        return;
+    unsigned char* p = (unsigned char*)buffer;
+    // Whole words and the tail alike: byte i of the buffer meets byte i mod 4
+    // of the key, which is the same as XORing the little-endian words.
+    for (int32_t i = 0; i < length; ++i)
+        p[i] ^= (unsigned char)(key >> (8 * (i & 3)));
+}
