@@ -3,8 +3,8 @@
 
 #include "app/command_line.h"
 #include "app/run_modes.h"
-#include "app/settings.h"
 #include "core/fatal.h"
+#include "platform/settings.h"
 #include "platform/system_locations.h"
 #include "ui/windows.h"
 

@@ -29,3 +29,14 @@ endfunction()
 
 qpk_host_tests(core_tests core)
 qpk_host_tests(app_tests app app/command_line.cpp)
+qpk_host_tests(install_tests install_portable install/variable_expansion.cpp)
+
+# The payload archive's portable code and the archive maker's library part
+# (its command-line front end, maker/main.cpp, is left out), compiled into
+# each test binary that needs them so that they run under the sanitizers.
+file(GLOB ARCHIVE_SOURCES CONFIGURE_DEPENDS archive/*.cpp)
+file(GLOB MAKER_SOURCES CONFIGURE_DEPENDS maker/*.cpp)
+list(FILTER MAKER_SOURCES EXCLUDE REGEX "main\\.cpp$")
+qpk_host_tests(archive_tests archive ${ARCHIVE_SOURCES})
+qpk_host_tests(maker_tests maker ${MAKER_SOURCES} ${ARCHIVE_SOURCES})
+qpk_host_tests(platform_tests platform_portable platform/path.cpp platform/version_text.cpp)

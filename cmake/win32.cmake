@@ -4,8 +4,10 @@ set(QPK_HOST_DIR "${CMAKE_SOURCE_DIR}/build/host" CACHE PATH "The native build, 
 set(GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources, built here with MinGW")
 find_program(PYTHON3 python3 REQUIRED)
 
-add_compile_options(-fno-exceptions -fno-rtti)
-add_link_options(-static -static-libgcc -static-libstdc++)
+# Small first: the engine travels inside every installer.
+add_compile_options(-fno-exceptions -fno-rtti -Os -fno-asynchronous-unwind-tables
+  -fno-threadsafe-statics -ffunction-sections -fdata-sections)
+add_link_options(-static -static-libgcc -static-libstdc++ -Wl,--gc-sections)
 add_compile_definitions(WINVER=0x0400 _WIN32_WINNT=0x0400 _WIN32_IE=0x0400)
 
 file(GLOB CORE_SOURCES CONFIGURE_DEPENDS core/*.cpp)
@@ -13,12 +15,15 @@ list(FILTER CORE_SOURCES EXCLUDE REGEX "fatal_console\\.cpp$")
 file(GLOB PLATFORM_SOURCES CONFIGURE_DEPENDS platform/*.cpp)
 file(GLOB UI_SOURCES CONFIGURE_DEPENDS ui/*.cpp)
 list(FILTER UI_SOURCES EXCLUDE REGEX "fatal_error\\.cpp$")
+file(GLOB ARCHIVE_SOURCES CONFIGURE_DEPENDS archive/*.cpp)
+file(GLOB INSTALL_SOURCES CONFIGURE_DEPENDS install/*.cpp uninstall/*.cpp)
 file(GLOB APP_SOURCES CONFIGURE_DEPENDS app/*.cpp)
 list(FILTER APP_SOURCES EXCLUDE REGEX "main\\.cpp$")
 
 # The engine minus its entry and its fatal error box, so that test binaries
 # can report fatal errors on stderr instead of in a box nobody answers.
-add_library(engine_parts STATIC ${APP_SOURCES} ${UI_SOURCES} ${PLATFORM_SOURCES} ${CORE_SOURCES})
+add_library(engine_parts STATIC ${APP_SOURCES} ${INSTALL_SOURCES} ${ARCHIVE_SOURCES} ${UI_SOURCES}
+  ${PLATFORM_SOURCES} ${CORE_SOURCES})
 target_link_libraries(engine_parts PUBLIC user32 gdi32 comctl32 shell32 ole32 version advapi32)
 
 add_executable(quillpack WIN32 app/main.cpp ui/fatal_error.cpp ui/quillpack.rc)
@@ -35,6 +40,10 @@ add_library(gtest_w32 STATIC
 target_include_directories(gtest_w32 SYSTEM PUBLIC
   ${GTEST_SOURCE_DIR}/googletest/include ${GTEST_SOURCE_DIR}/googletest)
 target_compile_options(gtest_w32 PRIVATE -w)
+# The win32 thread model of MinGW has no std::mutex, which only GoogleTest's
+# Notification needs; a Win32 one stands in for it.
+target_compile_definitions(gtest_w32 PUBLIC GTEST_HAS_NOTIFICATION_=1)
+target_compile_options(gtest_w32 PUBLIC -include ${CMAKE_SOURCE_DIR}/tests/support/gtest_notification.h)
 
 # The base Wine prefix is made once per test run; every test copies it.
 set(QPK_WINE_BASE ${CMAKE_BINARY_DIR}/wine-base)
@@ -63,7 +72,7 @@ function(qpk_w32_tests name)
 endfunction()
 
 qpk_w32_tests(core_tests_w32 core)
-qpk_w32_tests(engine_tests app platform ui)
+qpk_w32_tests(engine_tests app platform ui archive install uninstall)
 
 # End-to-end tests: real executables under Wine, driven like a user would.
 file(GLOB E2E_TESTS CONFIGURE_DEPENDS tests/e2e/*_test.py)

@@ -3,7 +3,8 @@
 
 #include <stdint.h>
 
-// The value of next after last() on an indexed collection: past the last element.
+// The value of next after last() on an indexed collection: past the last
+// element. It is the same number as the library-wide count All.
 const int32_t cursor_past_last = 2147483647;
 
 // Where an iteration stands. The collection keeps no iteration state of its

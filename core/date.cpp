@@ -24,8 +24,9 @@ const char* weekday_name(int32_t weekday) {
 }
 
 // The published Julian Day algorithm. The casts truncate toward zero, as
-// the algorithm requires; 64 bits keep the date key of step 2 from
-// overflowing for far years.
+// the algorithm requires; 64 bits keep the date key that finds the
+// Gregorian dates (year * 10,000 + month * 100 + day) from overflowing for
+// far years.
 int32_t day_number_of(int32_t m, int32_t d, int32_t y) {
     int64_t year = y;
     int64_t month = m;

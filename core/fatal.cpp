@@ -1,17 +1,18 @@
 // The formatted forms of the fatal error; fatal_error itself belongs to the host.
 #include "core/fatal.h"
 
+#include "core/string.h"
+
 #include <stdarg.h>
-#include <stdio.h>
 
 void fatal_errorf(const char* format, ...)
 {
-    static char text[32768];
+    String text;
     va_list args;
     va_start(args, format);
-    vsnprintf(text, sizeof text, format, args);
+    text.format_list(format, args);
     va_end(args);
-    fatal_error(text);
+    fatal_error(text.c_str());
 }
 
 void internal_error(const char* module, int line)

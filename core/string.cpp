@@ -762,6 +762,41 @@ static int32_t collect_matches(const String& s, const char* find, int32_t f, int
     return count;
 }
 
+// Rewrites the String with every collected match of f bytes replaced by the
+// w bytes of with, resizing once and moving each unchanged stretch once.
+void String::rebuild_replaced(const int32_t* positions, int32_t count, int32_t f, const char* with, int32_t w)
+{
+    int64_t new_length = (int64_t)length_ + (int64_t)count * (w - f);
+    if (new_length > All - Slack)
+        out_of_memory((size_t)new_length + Slack);
+    if (w < f) {
+        // Forwards: each replacement and the stretch after it move towards
+        // the front, so nothing is overwritten before it has moved.
+        int32_t to = positions[0];
+        for (int32_t k = 0; k < count; ++k) {
+            memcpy(data_ + to, with, w);
+            to += w;
+            int32_t from = positions[k] + f;
+            int32_t next = k + 1 < count ? positions[k + 1] : length_;
+            memmove(data_ + to, data_ + from, next - from);
+            to += next - from;
+        }
+        set_length((int32_t)new_length);
+        return;
+    }
+    // Backwards from the last match: each stretch moves towards the end, into
+    // room that has already been vacated.
+    int32_t end = length_;
+    set_length((int32_t)new_length);
+    for (int32_t k = count - 1; k >= 0; --k) {
+        int32_t from = positions[k] + f;
+        int32_t shift = (k + 1) * (w - f);
+        memmove(data_ + from + shift, data_ + from, end - from);
+        memcpy(data_ + positions[k] + k * (w - f), with, w);
+        end = positions[k];
+    }
+}
+
 int32_t String::replace(const char* find, const char* with, int32_t flags, int32_t start, int32_t max_count)
 {
     if (max_count < 1 || !find || !*find)
@@ -794,37 +829,8 @@ int32_t String::replace(const char* find, const char* with, int32_t flags, int32
     }
     int32_t* positions;
     int32_t count = collect_matches(*this, find, f, flags, start, max_count, &positions);
-    if (count > 0) {
-        int64_t new_length = (int64_t)length_ + (int64_t)count * (w - f);
-        if (new_length > All - Slack)
-            out_of_memory((size_t)new_length + Slack);
-        if (w < f) {
-            // Forwards: each replacement and the stretch after it move towards
-            // the front, so nothing is overwritten before it has moved.
-            int32_t to = positions[0];
-            for (int32_t k = 0; k < count; ++k) {
-                memcpy(data_ + to, with, w);
-                to += w;
-                int32_t from = positions[k] + f;
-                int32_t next = k + 1 < count ? positions[k + 1] : length_;
-                memmove(data_ + to, data_ + from, next - from);
-                to += next - from;
-            }
-            set_length((int32_t)new_length);
-        } else {
-            // Backwards from the last match: each stretch moves towards the
-            // end, into room that has already been vacated.
-            int32_t end = length_;
-            set_length((int32_t)new_length);
-            for (int32_t k = count - 1; k >= 0; --k) {
-                int32_t from = positions[k] + f;
-                int32_t shift = (k + 1) * (w - f);
-                memmove(data_ + from + shift, data_ + from, end - from);
-                memcpy(data_ + positions[k] + k * (w - f), with, w);
-                end = positions[k];
-            }
-        }
-    }
+    if (count > 0)
+        rebuild_replaced(positions, count, f, with, w);
     memory_free(positions);
     return count;
 }
@@ -911,50 +917,50 @@ bool String::to_bool() const
     return true;
 }
 
-// Reads the components of a version text one at a time; the suffix letter is
+// A version text being read one component at a time; the suffix letter is
 // final once the text is exhausted, which is the only time it is compared.
-struct VersionReader {
+struct VersionText {
     const char* text;
     int32_t length;
     int32_t pos;
-    bool any;
-    char letter;
+    bool any;       // a component has been read
+    char letter;    // the last letter met, 0 for none
+};
 
-    bool next(int64_t* component)
-    {
-        while (pos < length) {
-            char c = text[pos++];
-            if (c == '.' && !any) {
-                any = true;
-                *component = 0;
-                return true;
-            }
-            if (is_letter(c))
-                letter = c;
-            if (!is_digit(c))
-                continue;
-            int64_t value = c - '0';
-            while (pos < length && is_digit(text[pos])) {
-                if (value < All)
-                    value = value * 10 + (text[pos] - '0');
-                ++pos;
-            }
-            any = true;
-            *component = value < All ? value : All;
+static bool next_version_component(VersionText* v, int64_t* component)
+{
+    while (v->pos < v->length) {
+        char c = v->text[v->pos++];
+        if (c == '.' && !v->any) {
+            v->any = true;
+            *component = 0;
             return true;
         }
-        return false;
+        if (is_letter(c))
+            v->letter = c;
+        if (!is_digit(c))
+            continue;
+        int64_t value = c - '0';
+        while (v->pos < v->length && is_digit(v->text[v->pos])) {
+            if (value < All)
+                value = value * 10 + (v->text[v->pos] - '0');
+            ++v->pos;
+        }
+        v->any = true;
+        *component = value < All ? value : All;
+        return true;
     }
-};
+    return false;
+}
 
 int32_t String::compare_versions(const String& a, const String& b)
 {
-    VersionReader x = { a.c_str(), a.length(), 0, false, 0 };
-    VersionReader y = { b.c_str(), b.length(), 0, false, 0 };
+    VersionText x = { a.c_str(), a.length(), 0, false, 0 };
+    VersionText y = { b.c_str(), b.length(), 0, false, 0 };
     for (;;) {
         int64_t u = 0, v = 0;
-        bool more_a = x.next(&u);
-        bool more_b = y.next(&v);
+        bool more_a = next_version_component(&x, &u);
+        bool more_b = next_version_component(&y, &v);
         if (!more_a && !more_b)
             return (unsigned char)x.letter - (unsigned char)y.letter;
         if (!more_a)

@@ -193,6 +193,7 @@ private:
     bool resize_block(int32_t n, bool may_fail);
     bool owns(const void* bytes) const;
     bool open_gap(int32_t pos, int32_t count, int32_t n);
+    void rebuild_replaced(const int32_t* positions, int32_t count, int32_t f, const char* with, int32_t w);
     String take_line_part(bool with_end);
     void format_into(bool append, const char* fmt, va_list args);
 

@@ -1,4 +1,4 @@
 // The process-wide settings.
-#include "app/settings.h"
+#include "platform/settings.h"
 
 Settings settings;

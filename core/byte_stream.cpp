@@ -1,0 +1,117 @@
+// ByteReader and ByteWriter: the byte-stream interfaces and the typed values read and written through them.
+#include "core/byte_stream.h"
+
+#include <string.h>
+
+// Reads width bytes (at most 8) and assembles them little-endian, whatever
+// the byte order of the machine. The buffer starts zeroed because a reader
+// is free to leave the bytes of a short read untouched.
+static bool read_little_endian(ByteReader& reader, int32_t width, uint64_t& value)
+{
+    uint8_t bytes[8] = {};
+    bool ok = reader.read(bytes, width);
+    value = 0;
+    for (int32_t i = width - 1; i >= 0; --i)
+        value = (value << 8) | bytes[i];
+    return ok;
+}
+
+bool ByteReader::read_8(uint8_t& value)
+{
+    uint64_t wide;
+    bool ok = read_little_endian(*this, 1, wide);
+    value = (uint8_t)wide;
+    return ok;
+}
+
+bool ByteReader::read_8(int8_t& value)
+{
+    uint8_t raw;
+    bool ok = read_8(raw);
+    value = (int8_t)raw;
+    return ok;
+}
+
+bool ByteReader::read_16(uint16_t& value)
+{
+    uint64_t wide;
+    bool ok = read_little_endian(*this, 2, wide);
+    value = (uint16_t)wide;
+    return ok;
+}
+
+bool ByteReader::read_16(int16_t& value)
+{
+    uint16_t raw;
+    bool ok = read_16(raw);
+    value = (int16_t)raw;
+    return ok;
+}
+
+bool ByteReader::read_32(uint32_t& value)
+{
+    uint64_t wide;
+    bool ok = read_little_endian(*this, 4, wide);
+    value = (uint32_t)wide;
+    return ok;
+}
+
+bool ByteReader::read_32(int32_t& value)
+{
+    uint32_t raw;
+    bool ok = read_32(raw);
+    value = (int32_t)raw;
+    return ok;
+}
+
+bool ByteReader::read_64(uint64_t& value)
+{
+    return read_little_endian(*this, 8, value);
+}
+
+bool ByteReader::read_64(int64_t& value)
+{
+    uint64_t raw;
+    bool ok = read_64(raw);
+    value = (int64_t)raw;
+    return ok;
+}
+
+bool ByteReader::read_text(String& target)
+{
+    target.clear();
+    char c = 0;
+    if (!read(&c, 1))
+        return false;
+    while (c != 0) {
+        target.append(c);
+        if (!read(&c, 1))
+            break;
+    }
+    return true;
+}
+
+bool ByteReader::read_bytes(String& target, int32_t n)
+{
+    if (n == 0)
+        return true;
+    if (n < 0)
+        return false;
+    int32_t old_length = target.length();
+    if (!target.try_extend(n))
+        return false;
+    if (read(target.data() + old_length, n))
+        return true;
+    target.set_length(old_length);
+    return false;
+}
+
+bool ByteWriter::write_text(const char* text)
+{
+    if (!text)
+        return true;
+    size_t length = strlen(text);
+    if (length > (size_t)All)
+        return false;
+    return write(text, (int32_t)length);
+}

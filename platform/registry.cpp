@@ -1,0 +1,149 @@
+// Registry: the key stack (open, close), existence tests and the error reports.
+#include "platform/registry.h"
+
+#include "core/fatal.h"
+
+#include <windows.h>
+
+const RegistryKey RegistryClassesRoot = HKEY_CLASSES_ROOT;
+const RegistryKey RegistryCurrentUser = HKEY_CURRENT_USER;
+const RegistryKey RegistryLocalMachine = HKEY_LOCAL_MACHINE;
+const RegistryKey RegistryUsers = HKEY_USERS;
+const RegistryKey RegistryCurrentConfig = HKEY_CURRENT_CONFIG;
+
+// The readable name of a predefined root, or null for any other key.
+static const char* root_name(RegistryKey root)
+{
+    if (root == HKEY_CLASSES_ROOT)
+        return "HKEY_CLASSES_ROOT\\";
+    if (root == HKEY_CURRENT_USER)
+        return "HKEY_CURRENT_USER\\";
+    if (root == HKEY_LOCAL_MACHINE)
+        return "HKEY_LOCAL_MACHINE\\";
+    if (root == HKEY_USERS)
+        return "HKEY_USERS\\";
+    if (root == HKEY_CURRENT_CONFIG)
+        return "HKEY_CURRENT_CONFIG\\";
+    return nullptr;
+}
+
+int32_t Registry::open(RegistryKey root, const char* subkey, int32_t flags)
+{
+    const char* path = subkey ? subkey : "";
+    HKEY key = nullptr;
+    int32_t result = Opened;
+    LONG status;
+    if (flags & ExistingOnly) {
+        status = RegOpenKeyExA(root, path, 0, KEY_ALL_ACCESS, &key);
+    } else {
+        static char no_class[] = "";
+        DWORD disposition = 0;
+        status = RegCreateKeyExA(root, path, 0, no_class, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                                 nullptr, &key, &disposition);
+        if (disposition == REG_CREATED_NEW_KEY)
+            result = Created;
+    }
+    if (status != ERROR_SUCCESS) {
+        SetLastError((DWORD)status);
+        report_error(flags);
+        return OpenFailed;
+    }
+    handles_.push(current_key_);
+    current_key_ = key;
+    paths_.push(current_path_);
+    // A key below a predefined root is named from the root; a key below an
+    // opened key continues that key's path exactly as the caller spelled it.
+    const char* name = root_name(root);
+    if (name)
+        current_path_ = name;
+    current_path_.append(path);
+    return result;
+}
+
+int32_t Registry::open_subkey(const char* subkey, int32_t flags)
+{
+    if (!current_key_)
+        return OpenFailed;
+    return open(current_key_, subkey, flags);
+}
+
+int32_t Registry::open_software(const char* name, bool per_user, int32_t flags)
+{
+    String path = "Software\\" + String(name);
+    return open(software_root(per_user), path.c_str(), flags);
+}
+
+void Registry::close()
+{
+    if (current_key_)
+        /* status = */ RegCloseKey(current_key_);
+    current_key_ = handles_.pop();
+    current_path_ = paths_.pop();
+}
+
+void Registry::close_all()
+{
+    while (handles_.count() > 0)
+        close();
+}
+
+bool Registry::key_exists(RegistryKey root, const char* subkey)
+{
+    if (!subkey || subkey[0] == '\0')
+        return false;
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(root, subkey, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
+        return false;
+    /* status = */ RegCloseKey(key);
+    return true;
+}
+
+bool Registry::software_key_exists(const char* name, bool per_user)
+{
+    if (!name)
+        return false;
+    String path = "Software\\" + String(name);
+    return key_exists(software_root(per_user), path.c_str());
+}
+
+RegistryKey Registry::software_root(bool per_user)
+{
+    return per_user ? RegistryCurrentUser : RegistryLocalMachine;
+}
+
+// The failed call left its status as the thread's last error; the box shows
+// the system's description of it, and nothing when there is none.
+void Registry::report_error(int32_t flags)
+{
+    if (!(flags & ReportErrors))
+        return;
+    DWORD code = GetLastError();
+    if (code == 0)
+        return;
+    char* buffer = nullptr;
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM, nullptr, code,
+                                  MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), (LPSTR)&buffer, 0, nullptr);
+    String text(buffer, buffer ? (int32_t)length : 0);
+    if (buffer)
+        /* freed = */ LocalFree(buffer);
+    if (text.is_blank())
+        return;
+    /* button = */ MessageBoxA(nullptr, text.c_str(), "Registry Error", MB_ICONHAND);
+}
+
+void Registry::required_value_missing(const char* name) const
+{
+    fatal_errorf("The following registry key is required by %s, but is invalid or does not exist:\n\n%s%s\n\n"
+                 "If you have tried moving this program to a different computer by copying files, "
+                 "this will not work.  This program must be reinstalled.",
+                 "Quillpack", current_path_.c_str(), name ? name : "");
+}
+
+// The parent keeps its trailing backslash; a path without one is all name.
+void Registry::split_key_path(const char* path, String& parent, String& name)
+{
+    String whole(path);
+    int32_t separator = whole.find_last_char('\\');
+    parent = whole.substring(0, separator + 1);
+    name = whole.substring(separator + 1);
+}

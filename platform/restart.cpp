@@ -1,0 +1,85 @@
+// Ending the Windows session at the end of an installation, with the privilege it needs.
+#include "platform/restart.h"
+
+#include <windows.h>
+
+typedef BOOL(WINAPI* OpenProcessTokenFunction)(HANDLE, DWORD, PHANDLE);
+typedef BOOL(WINAPI* LookupPrivilegeValueFunction)(LPCSTR, LPCSTR, PLUID);
+typedef BOOL(WINAPI* AdjustTokenPrivilegesFunction)(HANDLE, BOOL, PTOKEN_PRIVILEGES, DWORD,
+                                                    PTOKEN_PRIVILEGES, PDWORD);
+
+// The token functions, looked up by name on first use because the Windows
+// 95 family lacks them; all null when any one is missing. The library stays
+// loaded until the process ends.
+struct TokenFunctions {
+    bool looked_up = false;
+    OpenProcessTokenFunction open_process_token = nullptr;
+    LookupPrivilegeValueFunction lookup_privilege_value = nullptr;
+    AdjustTokenPrivilegesFunction adjust_token_privileges = nullptr;
+};
+
+static TokenFunctions token_functions;
+
+static const TokenFunctions& find_token_functions()
+{
+    TokenFunctions& f = token_functions;
+    if (f.looked_up)
+        return f;
+    f.looked_up = true;
+    HMODULE library = LoadLibraryA("advapi32.dll");
+    if (!library)
+        return f;
+    f.open_process_token = (OpenProcessTokenFunction)(void*)GetProcAddress(library, "OpenProcessToken");
+    f.lookup_privilege_value =
+        (LookupPrivilegeValueFunction)(void*)GetProcAddress(library, "LookupPrivilegeValueA");
+    f.adjust_token_privileges =
+        (AdjustTokenPrivilegesFunction)(void*)GetProcAddress(library, "AdjustTokenPrivileges");
+    if (!f.open_process_token || !f.lookup_privilege_value || !f.adjust_token_privileges) {
+        f.open_process_token = nullptr;
+        f.lookup_privilege_value = nullptr;
+        f.adjust_token_privileges = nullptr;
+    }
+    return f;
+}
+
+void enable_privilege(const char* name, bool enable)
+{
+    const TokenFunctions& f = find_token_functions();
+    if (!f.open_process_token)
+        return;
+    HANDLE token = nullptr;
+    if (!f.open_process_token(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token))
+        return;
+    TOKEN_PRIVILEGES privileges;
+    privileges.PrivilegeCount = 1;
+    privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
+    if (f.lookup_privilege_value(nullptr, name, &privileges.Privileges[0].Luid)) {
+        // Withdrawing uses the disable-all form: the installer needs no
+        // privilege once the session end has been requested.
+        /* ok = */ f.adjust_token_privileges(token, enable ? FALSE : TRUE, &privileges, 0, nullptr, nullptr);
+    }
+    /* ok = */ CloseHandle(token);
+}
+
+uint32_t restart_flags(int32_t mode, bool force)
+{
+    uint32_t flags = force ? EWX_FORCE : EWX_FORCEIFHUNG;
+    switch (mode) {
+    case RestartPowerOff:
+        return flags | EWX_POWEROFF;
+    case RestartReboot:
+        return flags | EWX_REBOOT;
+    case RestartLogOff:
+        return flags;
+    default:
+        return flags | EWX_SHUTDOWN;
+    }
+}
+
+bool restart_computer(int32_t mode, bool force)
+{
+    enable_privilege("SeShutdownPrivilege", true);
+    bool accepted = ExitWindowsEx(restart_flags(mode, force), 0) != 0;
+    enable_privilege("SeShutdownPrivilege", false);
+    return accepted;
+}

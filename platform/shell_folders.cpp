@@ -1,0 +1,177 @@
+// The Windows shell's folders, the system's program and driver places, and the boot drive.
+#include "platform/shell_folders.h"
+
+#include "platform/path.h"
+#include "platform/system_locations.h"
+
+#include <windows.h>
+
+static const char* const ShellFoldersKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+static const char* const CurrentVersionKey = "Software\\Microsoft\\Windows\\CurrentVersion";
+static const char* const SetupKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Setup";
+
+// The text of a string value of an existing key; the empty text when the key
+// or the value is missing or the value is not a string. The key is opened for
+// reading only, so a lookup never creates anything.
+static String registry_text(HKEY root, const char* key_path, const char* name)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(root, key_path, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+        return String();
+    String text;
+    DWORD type = 0;
+    DWORD size = 0;
+    if (RegQueryValueExA(key, name, nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
+        (type == REG_SZ || type == REG_EXPAND_SZ) && size > 0) {
+        text.set_length((int32_t)size);
+        if (RegQueryValueExA(key, name, nullptr, &type, (BYTE*)text.data(), &size) == ERROR_SUCCESS)
+            text.set_length((int32_t)size);
+        else
+            text.clear();
+        // The stored data ends with its NUL, which is not part of the text.
+        text.recompute_length();
+    }
+    /* status = */ RegCloseKey(key);
+    return text;
+}
+
+// A folder value as the lookups use it: one trailing backslash removed
+// unless the text is a drive root (three characters or fewer).
+static String folder_value(HKEY root, const char* key_path, const char* name)
+{
+    String folder = registry_text(root, key_path, name);
+    if (folder.length() > 3 && folder.last_char() == '\\')
+        folder.remove_last(1);
+    return folder;
+}
+
+static String shell_folder(bool all_users, const char* name)
+{
+    return folder_value(all_users ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER, ShellFoldersKey, name);
+}
+
+static String system_setting(const char* name)
+{
+    return folder_value(HKEY_LOCAL_MACHINE, CurrentVersionKey, name);
+}
+
+static String in_windows_directory(const char* name)
+{
+    return join_path(windows_directory(), String(name));
+}
+
+String desktop_dir(bool all_users)
+{
+    String folder = shell_folder(all_users, all_users ? "Common Desktop" : "Desktop");
+    if (folder.is_empty())
+        folder = all_users ? desktop_dir(false) : in_windows_directory("Desktop");
+    return folder;
+}
+
+String documents_dir(bool all_users)
+{
+    String folder = shell_folder(all_users, all_users ? "Common Documents" : "Personal");
+    if (folder.is_empty())
+        folder = all_users ? documents_dir(false) : String("c:\\My Documents");
+    return folder;
+}
+
+String favorites_dir(bool all_users)
+{
+    String folder = shell_folder(all_users, all_users ? "Common Favorites" : "Favorites");
+    if (folder.is_empty())
+        folder = all_users ? favorites_dir(false) : in_windows_directory("Favorites");
+    return folder;
+}
+
+String fonts_dir()
+{
+    String folder = shell_folder(false, "Fonts");
+    if (folder.is_empty())
+        folder = in_windows_directory("Fonts");
+    return folder;
+}
+
+String start_menu_dir(bool all_users)
+{
+    String folder = shell_folder(all_users, all_users ? "Common Start Menu" : "Start Menu");
+    if (folder.is_empty())
+        folder = all_users ? start_menu_dir(false) : in_windows_directory("Start Menu");
+    return folder;
+}
+
+String programs_dir(bool all_users)
+{
+    String folder = shell_folder(all_users, all_users ? "Common Programs" : "Programs");
+    if (folder.is_empty())
+        folder = all_users ? programs_dir(false) : join_path(start_menu_dir(false), String("Programs"));
+    return folder;
+}
+
+String startup_dir(bool all_users)
+{
+    String folder = shell_folder(all_users, all_users ? "Common Startup" : "Startup");
+    if (folder.is_empty())
+        folder = all_users ? startup_dir(false) : join_path(programs_dir(false), String("StartUp"));
+    return folder;
+}
+
+String program_files_dir()
+{
+    String folder = system_setting("ProgramFilesDir");
+    if (folder.is_empty())
+        folder = "c:\\Program Files";
+    return folder;
+}
+
+String common_files_dir()
+{
+    String folder = system_setting("CommonFilesDir");
+    if (folder.is_empty())
+        folder = join_path(program_files_dir(), String("Common Files"));
+    return folder;
+}
+
+String media_dir()
+{
+    String folder = system_setting("MediaPath");
+    if (folder.is_empty())
+        folder = in_windows_directory("Media");
+    return folder;
+}
+
+// The environment's expansion of "%SystemRoot%"; empty when it fails.
+static String expanded_system_root()
+{
+    char buffer[MAX_PATH + 1] = {};
+    DWORD needed = ExpandEnvironmentStringsA("%SystemRoot%", buffer, sizeof buffer);
+    if (needed == 0 || needed > sizeof buffer)
+        return String();
+    return String(buffer);
+}
+
+String device_dir()
+{
+    String folder = system_setting("DevicePath");
+    if (folder.is_empty())
+        return in_windows_directory("INF");
+    const char* const reference = "%SystemRoot%";
+    int32_t at = folder.find(reference, 0, String::IgnoreCase);
+    if (at >= 0) {
+        String root = expanded_system_root();
+        if (!root.is_empty())
+            /* ok = */ folder.replace_range(at, (int32_t)strlen(reference), root);
+    }
+    return folder;
+}
+
+char boot_drive()
+{
+    String directory = registry_text(HKEY_LOCAL_MACHINE, SetupKey, "BootDir");
+    char letter = directory.char_at(0);
+    if (directory.char_at(1) != ':')
+        return 'C';
+    if (letter >= 'a' && letter <= 'z')
+        return (char)(letter - 'a' + 'A');
+    return (letter >= 'A' && letter <= 'Z') ? letter : 'C';
+}

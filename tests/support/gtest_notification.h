@@ -1,0 +1,24 @@
+// GoogleTest's Notification on Win32 events, for MinGW's win32 thread model,
+// which has no std::mutex or std::condition_variable for GoogleTest's own.
+#pragma once
+
+#include <windows.h>
+
+namespace testing {
+namespace internal {
+
+class Notification {
+public:
+    Notification() : event_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
+    ~Notification() { /* ok = */ CloseHandle(event_); }
+    Notification(const Notification&) = delete;
+    Notification& operator=(const Notification&) = delete;
+    void Notify() { /* ok = */ SetEvent(event_); }
+    void WaitForNotification() { /* result = */ WaitForSingleObject(event_, INFINITE); }
+
+private:
+    HANDLE event_;
+};
+
+}  // namespace internal
+}  // namespace testing

@@ -1,0 +1,54 @@
+// Error reporting to the user: the error box, the corrupt-installer error and system error lines.
+#include "ui/error_box.h"
+
+#include "core/fatal.h"
+#include "platform/settings.h"
+#include "platform/system_error.h"
+#include "ui/message_table.h"
+#include "ui/windows.h"
+
+#include <stdarg.h>
+#include <windows.h>
+
+enum {
+    MessageCorruptInstaller = 13,
+    MessageErrorCaption = 21,
+    MessageFailedOperation = 31,
+};
+
+const char* const CorruptInstallerFormat =
+    "This installation program is corrupt.  This is usually caused by a faulty download, but it can also "
+    "be caused by a virus on your computer.  The installation cannot proceed.\r\n\r\n"
+    "Delete the corrupted installer (to prevent caching), then re-download it.  If the problem persists, "
+    "check your system for viruses.\r\n\r\nError code: %d";
+
+void error_box(const char* format, ...)
+{
+    if (settings.automatic && !settings.errors_in_automatic_mode)
+        return;
+    String text;
+    va_list args;
+    va_start(args, format);
+    text.format_list(format, args);
+    va_end(args);
+    if (text.is_blank())
+        return;
+    const char* caption = message(MessageErrorCaption);
+    if (!*caption)
+        caption = "Error";
+    /* button = */ MessageBoxA(message_owner(), text.c_str(), caption, MB_OK | MB_ICONHAND);
+}
+
+void corrupt_installer(int32_t code)
+{
+    const char* format = message(MessageCorruptInstaller);
+    if (!*format)
+        format = CorruptInstallerFormat;
+    fatal_errorf(format, (int)code);
+}
+
+void append_system_error(String& out, const char* subject)
+{
+    out.append_format("%s %s\r\n%s\r\n", message(MessageFailedOperation), subject ? subject : "",
+                      system_error_text());
+}
