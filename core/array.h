@@ -388,7 +388,8 @@ void Array<T>::insert_copy(int32_t index, const T* value)
 template <typename T>
 T* Array<T>::insert(int32_t index, const T& value)
 {
-    return items + insert_value(index, T(value));
+    int32_t at = insert_value(index, T(value));
+    return items + at;
 }
 
 template <typename T>

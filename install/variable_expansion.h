@@ -8,7 +8,7 @@
 // One variable: its token with both percent signs ("%InstallDir%") and the
 // value it stands for at the moment of expansion.
 struct VariableBinding {
-    const char* token;
+    const char* token = nullptr;
     String value;
 };
 

@@ -6,16 +6,14 @@
 #include <stdint.h>
 
 // The platform's attribute bits.
-enum FileAttribute : uint32_t {
-    AttributeReadOnly = 0x1,
-    AttributeHidden = 0x2,
-    AttributeSystem = 0x4,
-    AttributeDirectory = 0x10,
-    AttributeArchive = 0x20,
-    AttributeNormal = 0x80,
-    AttributeTemporary = 0x100,
-    AttributeOffline = 0x1000,
-};
+constexpr uint32_t AttributeReadOnly = 0x1;
+constexpr uint32_t AttributeHidden = 0x2;
+constexpr uint32_t AttributeSystem = 0x4;
+constexpr uint32_t AttributeDirectory = 0x10;
+constexpr uint32_t AttributeArchive = 0x20;
+constexpr uint32_t AttributeNormal = 0x80;
+constexpr uint32_t AttributeTemporary = 0x100;
+constexpr uint32_t AttributeOffline = 0x1000;
 
 // What get_attributes answers for a name that does not exist.
 constexpr uint32_t InvalidAttributes = 0xFFFFFFFF;

@@ -2,6 +2,7 @@
 #include "platform/registry.h"
 
 #include "core/fatal.h"
+#include "platform/system_error.h"
 
 #include <windows.h>
 
@@ -117,15 +118,7 @@ void Registry::report_error(int32_t flags)
 {
     if (!(flags & ReportErrors))
         return;
-    DWORD code = GetLastError();
-    if (code == 0)
-        return;
-    char* buffer = nullptr;
-    DWORD length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM, nullptr, code,
-                                  MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), (LPSTR)&buffer, 0, nullptr);
-    String text(buffer, buffer ? (int32_t)length : 0);
-    if (buffer)
-        /* freed = */ LocalFree(buffer);
+    String text(system_error_text());
     if (text.is_blank())
         return;
     /* button = */ MessageBoxA(nullptr, text.c_str(), "Registry Error", MB_ICONHAND);

@@ -1,6 +1,8 @@
 // Ending the Windows session at the end of an installation, with the privilege it needs.
 #include "platform/restart.h"
 
+#include "platform/library_loader.h"
+
 #include <windows.h>
 
 typedef BOOL(WINAPI* OpenProcessTokenFunction)(HANDLE, DWORD, PHANDLE);
@@ -9,10 +11,11 @@ typedef BOOL(WINAPI* AdjustTokenPrivilegesFunction)(HANDLE, BOOL, PTOKEN_PRIVILE
                                                     PTOKEN_PRIVILEGES, PDWORD);
 
 // The token functions, looked up by name on first use because the Windows
-// 95 family lacks them; all null when any one is missing. The library stays
-// loaded until the process ends.
+// 95 family lacks them; present is false when any one of them is missing.
+// The library stays loaded until the exit unloads it.
 struct TokenFunctions {
     bool looked_up = false;
+    bool present = false;
     OpenProcessTokenFunction open_process_token = nullptr;
     LookupPrivilegeValueFunction lookup_privilege_value = nullptr;
     AdjustTokenPrivilegesFunction adjust_token_privileges = nullptr;
@@ -26,26 +29,19 @@ static const TokenFunctions& find_token_functions()
     if (f.looked_up)
         return f;
     f.looked_up = true;
-    HMODULE library = LoadLibraryA("advapi32.dll");
-    if (!library)
-        return f;
-    f.open_process_token = (OpenProcessTokenFunction)(void*)GetProcAddress(library, "OpenProcessToken");
-    f.lookup_privilege_value =
-        (LookupPrivilegeValueFunction)(void*)GetProcAddress(library, "LookupPrivilegeValueA");
-    f.adjust_token_privileges =
-        (AdjustTokenPrivilegesFunction)(void*)GetProcAddress(library, "AdjustTokenPrivileges");
-    if (!f.open_process_token || !f.lookup_privilege_value || !f.adjust_token_privileges) {
-        f.open_process_token = nullptr;
-        f.lookup_privilege_value = nullptr;
-        f.adjust_token_privileges = nullptr;
-    }
+    const FunctionEntry table[] = {
+        { "OpenProcessToken", (FunctionAddress*)&f.open_process_token, false },
+        { "LookupPrivilegeValueA", (FunctionAddress*)&f.lookup_privilege_value, false },
+        { "AdjustTokenPrivileges", (FunctionAddress*)&f.adjust_token_privileges, false },
+    };
+    f.present = load_functions("advapi32.dll", table, sizeof table / sizeof table[0]);
     return f;
 }
 
 void enable_privilege(const char* name, bool enable)
 {
     const TokenFunctions& f = find_token_functions();
-    if (!f.open_process_token)
+    if (!f.present)
         return;
     HANDLE token = nullptr;
     if (!f.open_process_token(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token))

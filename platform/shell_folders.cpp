@@ -2,6 +2,7 @@
 #include "platform/shell_folders.h"
 
 #include "platform/path.h"
+#include "platform/registry.h"
 #include "platform/system_locations.h"
 
 #include <windows.h>
@@ -10,34 +11,20 @@ static const char* const ShellFoldersKey = "Software\\Microsoft\\Windows\\Curren
 static const char* const CurrentVersionKey = "Software\\Microsoft\\Windows\\CurrentVersion";
 static const char* const SetupKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Setup";
 
-// The text of a string value of an existing key; the empty text when the key
-// or the value is missing or the value is not a string. The key is opened for
-// reading only, so a lookup never creates anything.
-static String registry_text(HKEY root, const char* key_path, const char* name)
+// The text of a value of an existing key; the empty text when the key or the
+// value is missing. The key is opened without creating it, so a lookup never
+// leaves anything behind.
+static String registry_text(RegistryKey root, const char* key_path, const char* name)
 {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(root, key_path, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+    Registry registry;
+    if (registry.open(root, key_path, Registry::ExistingOnly) == Registry::OpenFailed)
         return String();
-    String text;
-    DWORD type = 0;
-    DWORD size = 0;
-    if (RegQueryValueExA(key, name, nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
-        (type == REG_SZ || type == REG_EXPAND_SZ) && size > 0) {
-        text.set_length((int32_t)size);
-        if (RegQueryValueExA(key, name, nullptr, &type, (BYTE*)text.data(), &size) == ERROR_SUCCESS)
-            text.set_length((int32_t)size);
-        else
-            text.clear();
-        // The stored data ends with its NUL, which is not part of the text.
-        text.recompute_length();
-    }
-    /* status = */ RegCloseKey(key);
-    return text;
+    return registry.get_string(name, "", 0);
 }
 
 // A folder value as the lookups use it: one trailing backslash removed
 // unless the text is a drive root (three characters or fewer).
-static String folder_value(HKEY root, const char* key_path, const char* name)
+static String folder_value(RegistryKey root, const char* key_path, const char* name)
 {
     String folder = registry_text(root, key_path, name);
     if (folder.length() > 3 && folder.last_char() == '\\')
@@ -47,12 +34,12 @@ static String folder_value(HKEY root, const char* key_path, const char* name)
 
 static String shell_folder(bool all_users, const char* name)
 {
-    return folder_value(all_users ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER, ShellFoldersKey, name);
+    return folder_value(all_users ? RegistryLocalMachine : RegistryCurrentUser, ShellFoldersKey, name);
 }
 
 static String system_setting(const char* name)
 {
-    return folder_value(HKEY_LOCAL_MACHINE, CurrentVersionKey, name);
+    return folder_value(RegistryLocalMachine, CurrentVersionKey, name);
 }
 
 static String in_windows_directory(const char* name)
@@ -167,7 +154,7 @@ String device_dir()
 
 char boot_drive()
 {
-    String directory = registry_text(HKEY_LOCAL_MACHINE, SetupKey, "BootDir");
+    String directory = registry_text(RegistryLocalMachine, SetupKey, "BootDir");
     char letter = directory.char_at(0);
     if (directory.char_at(1) != ':')
         return 'C';

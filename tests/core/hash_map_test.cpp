@@ -99,8 +99,9 @@ TEST(HashMap, BucketIndexIsTheChecksumModuloBucketCount) {
             chain_of_index[index] = bucket->chain;
         EXPECT_EQ(chain_of_index[index], bucket->chain) << bucket->key.c_str();
         for (uint32_t other = 0; other < 7; ++other) {
-            if (other != index && chain_of_index[other])
+            if (other != index && chain_of_index[other]) {
                 EXPECT_NE(chain_of_index[other], bucket->chain) << bucket->key.c_str();
+            }
         }
     }
 }

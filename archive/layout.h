@@ -1,0 +1,279 @@
+// The installation archive's on-disk layout: payload section, header, script block, data block, volumes.
+#pragma once
+
+#include "core/date_time.h"
+
+#include <stdint.h>
+
+// This header is the one description of the archive's bytes. The engine reads
+// by it and the archive maker writes by it; neither keeps a second copy of a
+// width, an offset or a bound. Every integer is little-endian; nothing is
+// aligned or padded on disk.
+//
+// THE INSTALLER EXECUTABLE (a PE image)
+//
+//   file offset
+//   0x0000       MZ header ....... e_lfanew, 16 bits read, at 0x3C (PeOffsetField)
+//   P            "PE\0\0" ........ P must lie in 0x40..0x1000 (code 43)
+//   P + 6        section count ... 16 bits, 4..99 (code 44)
+//   P + 0x14     optional header size, 16 bits
+//   P + 0x20     SizeOfInitializedData (32)  } both lowered by S in the
+//   P + 0x50     SizeOfImage (32)            } uninstaller image
+//   P + 0x18 + optional header size:
+//                section table, PeSectionEntrySize (40) bytes per entry:
+//                  +0  name, 8 bytes, NUL-padded; ".qpku" matches, compared
+//                      case-sensitively over all 8 bytes
+//                  +8  virtual size      +12 virtual address
+//                  +16 raw data size S   +20 raw data offset R
+//   R            the payload section's raw data, S bytes (below)
+//   R + S        whatever follows the payload section (kept in the uninstaller)
+//
+// THE PAYLOAD SECTION (offsets from its first byte; read in the loaded image
+// at module base + virtual address)
+//
+//   +0   PayloadHeaderFixed, 36 bytes:
+//          +0  magic                 u32  PayloadMagic            code 20
+//          +4  format version        i32  hundredths, 920 = 9.2   newer: message
+//          +8  script size           i32  1..MaxScriptSize        code 22
+//          +12 script checksum       u32  also the scramble key   code 25
+//          +16 image checksum        u32  of file bytes [0, R)    code 40
+//          +20 payload length        i32  end of the data inside  code 45
+//                                         the section, >= 0
+//          +24 file count            i32  >= 0                    code 27
+//          +28 data block size       i32  >= 0, as stored         code 29
+//          +32 data block checksum   u32  of the stored block     code 55
+//   +36  file sizes, file count x i32, each 0..MaxFileSize         code 28
+//   +H   script block, script size bytes   (H = payload_header_length)
+//          = scramble(compress(script), script checksum)
+//   +H + script size = data block offset D
+//        data block, its first (payload length - D) bytes; the rest, if
+//        any, in the volume files
+//   +payload length .. S   unused (zero fill up to the raw data size)
+//
+// THE SCRIPT (after unscrambling and decompressing; see archive/script.h for
+// the fields in stream order): ProductFlags first, ScriptEndMarker last.
+//
+// THE DATA BLOCK (as stored: compressed as one codec block when ProductFlags
+// carry CompressedData and its size is not 0; decoded: file count records)
+//
+//   FileRecord, one per file, in the order of the file-size list:
+//     Name          text, 0-terminated, not empty                code 70
+//     FileRecordHead, 12 bytes: Kind, Flags, Attributes (u32 each)
+//     contents      n bytes, n = this file's entry of the size list
+//     FileRecordTail, 28 bytes: Checksum (u32, of the contents),
+//                   FileTime (DateTime, 24 bytes)                 code 100
+//     Text          text
+//     IconFile      text, only when Flags & FileRecordIconFlags
+//     Arguments     text
+//     Destination   text
+//
+// A VOLUME FILE, "<VolumeBaseName><n>.QPK" beside the installer, n from 2:
+//
+//   +0   VolumeHeader: serial, i32 (VolumeSerial for n = 2, then + 1 each)
+//   +4   the next (file size - 4) bytes of the stored data block
+//
+// Rules for the maker, so that the engine and its uninstaller image work:
+// the payload section is the last entry of the section table and its raw
+// data runs to the end of the file; its raw data size S is a multiple of the
+// image's section alignment and its virtual size equals S, so that the loader
+// maps all of it and SizeOfImage - S stays aligned in the uninstaller.
+
+// --- The PE image -----------------------------------------------------------
+
+// The section that carries the archive, as stored in the 8-byte name field.
+constexpr const char PayloadSectionName[] = ".qpku";
+constexpr int32_t PeSectionNameSize = 8;
+
+// The 16-bit low half of e_lfanew in the MZ header, and its accepted range.
+constexpr int32_t PeOffsetField = 0x3C;
+constexpr int32_t MinPeOffset = 0x40;
+constexpr int32_t MaxPeOffset = 0x1000;
+
+// Fields relative to the PE header offset P.
+constexpr int32_t PeSectionCountField = 6;          // 16 bits
+constexpr int32_t PeOptionalHeaderSizeField = 20;   // 16 bits
+constexpr int32_t PeOptionalHeaderStart = 24;       // the section table follows the optional header
+constexpr int32_t PeInitializedDataSizeField = 0x20;  // 32 bits
+constexpr int32_t PeImageSizeField = 0x50;          // 32 bits
+
+// The accepted number of sections.
+constexpr int32_t MinSectionCount = 4;
+constexpr int32_t MaxSectionCount = 99;
+
+// One entry of the section table.
+constexpr int32_t PeSectionEntrySize = 40;
+constexpr int32_t PeSectionVirtualSizeField = 8;
+constexpr int32_t PeSectionVirtualAddressField = 12;
+constexpr int32_t PeSectionRawSizeField = 16;
+constexpr int32_t PeSectionRawOffsetField = 20;
+
+// Every header field the engine reads lies within this many bytes from the
+// start of the file: the largest PE offset, the largest optional header and
+// the largest section table.
+constexpr int32_t PeHeadersReadLimit =
+    MaxPeOffset + PeOptionalHeaderStart + 0xFFFF + MaxSectionCount * PeSectionEntrySize;
+
+// --- The payload header -----------------------------------------------------
+
+constexpr uint32_t PayloadMagic = 0xA4F23DE5u;
+
+// The format this engine reads: 9.2, in hundredths. Archives of this version
+// and older are accepted.
+constexpr int32_t EngineFormatVersion = 920;
+
+// The script block holds 1 to MaxScriptSize bytes.
+constexpr int32_t MaxScriptSize = 0x9FFFFF;
+
+// Every file of the data block holds 0 to MaxFileSize bytes.
+constexpr int32_t MaxFileSize = 0x40000000;
+
+// The fixed part of the header, exactly as it lies at the start of the
+// payload section.
+struct PayloadHeaderFixed {
+    uint32_t magic;
+    int32_t format_version;
+    int32_t script_size;
+    uint32_t script_checksum;
+    uint32_t image_checksum;
+    int32_t payload_length;
+    int32_t file_count;
+    int32_t data_block_size;
+    uint32_t data_block_checksum;
+};
+
+static_assert(sizeof(PayloadHeaderFixed) == 36, "the fixed payload header is 36 bytes");
+
+// The header, fixed part and file-size list, for a given file count.
+constexpr int64_t payload_header_length(int32_t file_count)
+{
+    return (int64_t)sizeof(PayloadHeaderFixed) + 4 * (int64_t)file_count;
+}
+
+// --- The script ---------------------------------------------------------------
+
+// The last value of the script.
+constexpr uint32_t ScriptEndMarker = 0xD3E82B97u;
+
+// The fixed blocks of the script.
+constexpr int32_t ScriptReservedSize = 20;
+constexpr int32_t UninstallerIconSize = 2216;
+
+struct ScriptReservedBlock {
+    uint8_t bytes[ScriptReservedSize];
+};
+
+// The icon image that replaces the one at UninstallerIconOffset in the
+// uninstaller executable.
+struct UninstallerIconBlock {
+    uint8_t bytes[UninstallerIconSize];
+};
+
+static_assert(sizeof(ScriptReservedBlock) == 20, "the reserved script block is 20 bytes");
+static_assert(sizeof(UninstallerIconBlock) == 2216, "the uninstaller icon block is 2216 bytes");
+static_assert(sizeof(DateTime) == 24, "a date-time record is 24 bytes");
+
+// Bounds of the script's fields (archive/script.h names the fields).
+constexpr int32_t MaxProgressPause = 9999;
+constexpr int32_t MaxListedTexts = 20;             // LicenseTexts, ReadmeTexts
+constexpr int32_t MaxUninstallerIconOffset = 999998;
+constexpr int32_t MaxFileDeletionsBeforeMore = 1000;  // at most 1001 elements
+constexpr int32_t MaxAssociations = 10000;
+constexpr int32_t MaxUninstallData = 10000;
+constexpr int32_t MinLanguages = 1;
+constexpr int32_t MaxLanguages = 100;
+constexpr int32_t MinMessages = 1;
+constexpr int32_t MaxMessages = 10000;
+
+// --- The data block -----------------------------------------------------------
+
+// The fixed fields between a FileRecord's Name and its contents.
+struct FileRecordHead {
+    uint32_t kind;
+    uint32_t flags;
+    uint32_t attributes;
+};
+
+// The fixed fields after a FileRecord's contents.
+struct FileRecordTail {
+    uint32_t checksum;
+    DateTime file_time;
+};
+
+static_assert(sizeof(FileRecordHead) == 12, "a file record's head is 12 bytes");
+static_assert(sizeof(FileRecordTail) == 28, "a file record's tail is 28 bytes");
+
+// Where a file goes (FileRecordHead::kind).
+constexpr uint32_t FileKindInstallDir = 0;
+constexpr uint32_t FileKindSharedDir = 1;
+constexpr uint32_t FileKindFontsDir = 4;
+constexpr uint32_t FileKindStartupShortcut = 5;
+constexpr uint32_t FileKindSystemDir = 6;
+
+// A record has an IconFile text when its flags have either of these bits.
+constexpr uint32_t FileRecordIconFlags = 0x3;
+
+// --- Volume files -------------------------------------------------------------
+
+// The name of volume n: printf with VolumeBaseName and n, beside the installer.
+constexpr const char VolumeNameFormat[] = "%s%d.QPK";
+constexpr int32_t FirstVolumeNumber = 2;
+
+struct VolumeHeader {
+    int32_t serial;
+};
+
+static_assert(sizeof(VolumeHeader) == 4, "a volume file starts with its 4-byte serial");
+
+// --- Results and corrupt-installer codes --------------------------------------
+
+// The archive's readers return 0 for success, one of the two negative
+// results below for the two failures that have messages of their own, or
+// the positive corrupt-installer code of the check that failed.
+constexpr int32_t ArchiveOk = 0;
+constexpr int32_t ArchiveNoPayload = -1;      // no ".qpku" section: the no-archive message
+constexpr int32_t ArchiveNewerVersion = -2;   // made by a newer maker: the version message
+
+constexpr int32_t CorruptNoRawData = 9;
+constexpr int32_t CorruptRawDataSeek = 10;
+constexpr int32_t CorruptProgressPause = 19;
+constexpr int32_t CorruptMagic = 20;
+constexpr int32_t CorruptVolumeBaseName = 21;
+constexpr int32_t CorruptScriptSize = 22;
+constexpr int32_t CorruptIconOffset = 23;
+constexpr int32_t CorruptLicenseCount = 24;
+constexpr int32_t CorruptScriptChecksum = 25;
+constexpr int32_t CorruptReadmeCount = 26;
+constexpr int32_t CorruptFileCount = 27;
+constexpr int32_t CorruptFileSize = 28;
+constexpr int32_t CorruptDataBlockSize = 29;
+constexpr int32_t CorruptLanguageCount = 30;
+constexpr int32_t CorruptMessageCount = 31;
+constexpr int32_t CorruptEndMarker = 32;
+constexpr int32_t CorruptUninstallerName = 33;
+constexpr int32_t CorruptImageHead = 35;
+constexpr int32_t CorruptAssociationCount = 36;
+constexpr int32_t CorruptUninstallDataCount = 37;
+constexpr int32_t CorruptFileDeletionCount = 38;
+constexpr int32_t CorruptImageChecksum = 40;
+constexpr int32_t CorruptImageTail = 42;
+constexpr int32_t CorruptPeOffset = 43;
+constexpr int32_t CorruptSectionCount = 44;
+constexpr int32_t CorruptPayloadLength = 45;
+constexpr int32_t CorruptScriptDecompression = 47;
+constexpr int32_t CorruptVolumeRead = 50;
+constexpr int32_t CorruptDataBlockChecksum = 55;
+constexpr int32_t CorruptDataBlockDecompression = 60;
+constexpr int32_t CorruptRecordName = 70;
+constexpr int32_t CorruptRecordSizeNegative = 71;
+constexpr int32_t CorruptRecordSizeTooLarge = 72;
+constexpr int32_t CorruptRecordChecksum = 100;
+
+// Checks of this engine's own that keep every read inside the payload
+// section and inside the decoded blocks. The codes are chosen from numbers
+// no other check uses.
+constexpr int32_t CorruptHeaderPastSection = 81;     // header or file-size list runs past the section
+constexpr int32_t CorruptScriptPastSection = 82;     // script block runs past the section
+constexpr int32_t CorruptPayloadLengthRange = 83;    // payload length below the data block offset or past the section
+constexpr int32_t CorruptBitmapSize = 84;            // background bitmap larger than the rest of the script
+constexpr int32_t CorruptVolumeTooLong = 85;         // a volume holds more than the data block still misses
+constexpr int32_t CorruptRecordPastBlock = 86;       // a FileRecord runs past the end of the decoded block

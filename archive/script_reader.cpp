@@ -1,0 +1,186 @@
+// The installation script reader: every field in stream order, with its bound and code.
+#include "archive/script_reader.h"
+
+#include "archive/layout.h"
+#include "archive/product_flags.h"
+#include "core/stream_lists.h"
+
+// The list readers report a broken bound through a callback and then give
+// false; the reader turns that false into the list's code itself, so the
+// callback has nothing to do.
+static void bound_broken(int32_t code) {}
+
+static void read_text_element(ByteReader& reader, String& text)
+{
+    /* ok = */ reader.read_text(text);
+}
+
+// Fields 2 to 11: the timing, the uninstaller's date and the product's names.
+static int32_t read_product_fields(MemoryStream& s, InstallScript& script)
+{
+    /* ok = */ s.read_16(script.progress_pause);
+    if (script.progress_pause > MaxProgressPause)
+        return CorruptProgressPause;
+    /* ok = */ s.read_8(script.shortcut_mode);
+    /* ok = */ s.read_block(&script.uninstaller_time, (int32_t)sizeof(DateTime));
+    /* ok = */ s.read_text(script.publisher);
+    /* ok = */ s.read_text(script.product_name);
+    /* ok = */ s.read_text(script.shared_path);
+    /* ok = */ s.read_text(script.product_start_menu);
+    /* ok = */ s.read_text(script.default_install_dir);
+    /* ok = */ s.read_text(script.display_version);
+    /* ok = */ s.read_text(script.product_registry);
+    return ArchiveOk;
+}
+
+// Fields 12 to 16: the licence and readme lists and the uninstaller's names.
+static int32_t read_document_fields(MemoryStream& s, InstallScript& script)
+{
+    if (!read_counted_list(s, script.license_texts, MaxListedTexts, CorruptLicenseCount,
+                           bound_broken, read_text_element))
+        return CorruptLicenseCount;
+    if (!read_counted_list(s, script.readme_texts, MaxListedTexts, CorruptReadmeCount,
+                           bound_broken, read_text_element))
+        return CorruptReadmeCount;
+    /* ok = */ s.read_text(script.uninstall_subdir);
+    /* ok = */ s.read_text(script.volume_base_name);
+    if (script.volume_base_name.is_blank())
+        return CorruptVolumeBaseName;
+    /* ok = */ s.read_text(script.uninstaller_name);
+    if (script.uninstaller_name.is_blank())
+        return CorruptUninstallerName;
+    return ArchiveOk;
+}
+
+// Fields 17 to 19. The two gradient colours are always present; whether
+// they are used is decided from ProductFlags later. The bitmap's count has
+// no bound of its own, so it is held to the bytes the buffer still has.
+static int32_t read_colour_fields(MemoryStream& s, InstallScript& script)
+{
+    /* ok = */ s.read_32(script.title_color);
+    /* ok = */ s.read_32(script.top_color);
+    /* ok = */ s.read_32(script.bottom_color);
+    int32_t bitmap_size = 0;
+    /* ok = */ s.read_32(bitmap_size);
+    if (bitmap_size <= 0)
+        return ArchiveOk;
+    if ((int64_t)bitmap_size > (int64_t)s.length() - s.position())
+        return CorruptBitmapSize;
+    /* ok = */ s.read_bytes(script.background_bitmap, bitmap_size);
+    return ArchiveOk;
+}
+
+// Fields 20 to 31: the master product, the desktop folder, the batch texts,
+// the reserved block, the system mask, the volume serial and the icon.
+static int32_t read_environment_fields(MemoryStream& s, InstallScript& script)
+{
+    if (has_flag(script.product_flags, RequiresMaster))
+        /* ok = */ s.read_text(script.master_product);
+    /* ok = */ s.read_text(script.desktop_folder);
+    /* ok = */ s.read_text(script.install_batch1);
+    /* ok = */ s.read_text(script.install_batch2);
+    /* ok = */ s.read_text(script.install_batch3);
+    /* ok = */ s.read_text(script.uninstall_batch1);
+    /* ok = */ s.read_text(script.uninstall_batch2);
+    /* ok = */ s.read_block(&script.reserved, (int32_t)sizeof(script.reserved));
+    /* ok = */ s.read_32(script.excluded_systems);
+    /* ok = */ s.read_32(script.volume_serial);
+    /* ok = */ s.read_32(script.uninstaller_icon_offset);
+    if (script.uninstaller_icon_offset < 0 || script.uninstaller_icon_offset > MaxUninstallerIconOffset)
+        return CorruptIconOffset;
+    if (script.uninstaller_icon_offset > 0)
+        /* ok = */ s.read_block(&script.uninstaller_icon, (int32_t)sizeof(script.uninstaller_icon));
+    return ArchiveOk;
+}
+
+static void read_deletion_rest(ByteReader& r, FileDeletion& deletion, const String& path)
+{
+    deletion.path = path;
+    /* ok = */ r.read_8(deletion.condition);
+    /* ok = */ r.read_text(deletion.value);
+    /* ok = */ r.read_32(deletion.options);
+}
+
+static void read_association(ByteReader& r, FileAssociation& a)
+{
+    /* ok = */ r.read_32(a.flags);
+    /* ok = */ r.read_text(a.extension);
+    /* ok = */ r.read_text(a.file_type);
+    /* ok = */ r.read_text(a.type_description);
+    /* ok = */ r.read_text(a.verb);
+    /* ok = */ r.read_text(a.verb_text);
+    /* ok = */ r.read_text(a.command);
+    /* ok = */ r.read_text(a.language);
+    /* ok = */ r.read_text(a.icon);
+}
+
+static void read_uninstall_data(ByteReader& r, UninstallData& d)
+{
+    /* ok = */ r.read_text(d.value_name);
+    /* ok = */ r.read_8(d.value_type);
+    /* ok = */ r.read_text(d.value);
+}
+
+// Fields 32 to 34: the three lists of records.
+static int32_t read_record_lists(MemoryStream& s, InstallScript& script)
+{
+    if (!read_terminated_list(s, script.file_deletions, MaxFileDeletionsBeforeMore,
+                              CorruptFileDeletionCount, bound_broken, read_deletion_rest))
+        return CorruptFileDeletionCount;
+    if (!read_counted_list(s, script.associations, MaxAssociations, CorruptAssociationCount,
+                           bound_broken, read_association))
+        return CorruptAssociationCount;
+    if (!read_counted_list(s, script.uninstall_data, MaxUninstallData, CorruptUninstallDataCount,
+                           bound_broken, read_uninstall_data))
+        return CorruptUninstallDataCount;
+    return ArchiveOk;
+}
+
+// Fields 35 to 39: both counts first, then the language names, then the
+// texts message by message, and the end marker.
+static int32_t read_message_fields(MemoryStream& s, InstallScript& script)
+{
+    uint8_t languages = 0;
+    /* ok = */ s.read_8(languages);
+    if (languages < MinLanguages || languages > MaxLanguages)
+        return CorruptLanguageCount;
+    int32_t messages = 0;
+    /* ok = */ s.read_32(messages);
+    if (messages < MinMessages || messages > MaxMessages)
+        return CorruptMessageCount;
+    script.language_names.set_count(languages);
+    for (int32_t i = 0; i < languages; ++i)
+        /* ok = */ s.read_text(*script.language_names.at(i));
+    script.messages.set_count(messages);
+    for (int32_t m = 0; m < messages; ++m) {
+        Array<String>& row = *script.messages.at(m);
+        row.set_count(languages);
+        for (int32_t i = 0; i < languages; ++i)
+            /* ok = */ s.read_text(*row.at(i));
+    }
+    uint32_t end_marker = 0;
+    /* ok = */ s.read_32(end_marker);
+    return end_marker == ScriptEndMarker ? ArchiveOk : CorruptEndMarker;
+}
+
+int32_t read_script(MemoryStream& stream, uint32_t script_checksum, InstallScript& script,
+                    ProductFlagsHook on_flags)
+{
+    /* ok = */ stream.read_64(script.product_flags);
+    if (on_flags)
+        on_flags(script.product_flags);
+    if (stream.buffer().checksum() != script_checksum)
+        return CorruptScriptChecksum;
+    int32_t code = read_product_fields(stream, script);
+    if (code == ArchiveOk)
+        code = read_document_fields(stream, script);
+    if (code == ArchiveOk)
+        code = read_colour_fields(stream, script);
+    if (code == ArchiveOk)
+        code = read_environment_fields(stream, script);
+    if (code == ArchiveOk)
+        code = read_record_lists(stream, script);
+    if (code == ArchiveOk)
+        code = read_message_fields(stream, script);
+    return code;
+}

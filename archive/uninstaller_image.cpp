@@ -1,0 +1,80 @@
+// Building the uninstaller image from the installer's own file.
+#include "archive/uninstaller_image.h"
+
+#include "archive/layout.h"
+#include "archive/product_flags.h"
+
+#include <string.h>
+
+// Appends n bytes read at offset; false, with the image unchanged, when they
+// cannot be read or held.
+static bool append_from_file(ImageFile& file, int64_t offset, int64_t n, String& image)
+{
+    if (n == 0)
+        return true;
+    int32_t old_length = image.length();
+    if (n > (int64_t)All - old_length || !image.try_set_length(old_length + (int32_t)n))
+        return false;
+    if (file.read_at(offset, image.data() + old_length, (int32_t)n))
+        return true;
+    image.set_length(old_length);
+    return false;
+}
+
+static void lower_32(String& image, int32_t pos, uint32_t by)
+{
+    /* ok = */ image.put_int32(pos, (uint32_t)image.int32_at(pos) - by);
+}
+
+// Moves every entry from the payload's slot on one slot towards the start.
+// The loop copies one entry more than the table has left, as the format
+// prescribes, and stops early at the end of the image.
+static void close_section_slot(String& image, const PayloadLocation& location)
+{
+    int32_t count = location.section_count;
+    int64_t entry = location.entry_offset;
+    for (int32_t slot = location.slot; slot <= count; ++slot, entry += PeSectionEntrySize) {
+        int64_t available = (int64_t)image.length() - (entry + PeSectionEntrySize);
+        if (available <= 0)
+            return;
+        int32_t n = available < PeSectionEntrySize ? (int32_t)available : PeSectionEntrySize;
+        memmove(image.data() + entry, image.data() + entry + PeSectionEntrySize, (size_t)n);
+        if (slot < count - 1)
+            lower_32(image, (int32_t)entry + PeSectionRawOffsetField, location.raw_size);
+        if (n < PeSectionEntrySize)
+            return;
+    }
+}
+
+static void patch_headers(String& image, const PayloadLocation& location)
+{
+    int32_t pe = location.pe_offset;
+    /* ok = */ image.put_int16(pe + PeSectionCountField, (uint16_t)(location.section_count - 1));
+    lower_32(image, pe + PeInitializedDataSizeField, location.raw_size);
+    lower_32(image, pe + PeImageSizeField, location.raw_size);
+    close_section_slot(image, location);
+}
+
+int32_t build_uninstaller_image(ImageFile& file, const PayloadLocation& location,
+                                uint32_t image_checksum, const InstallScript& script, String& image)
+{
+    image.clear();
+    int64_t size = file.size();
+    int64_t head = location.raw_offset;
+    if (head > size || !append_from_file(file, 0, head, image))
+        return CorruptImageHead;
+    if (has_flag(script.product_flags, VerifyImageChecksum) && image.checksum() != image_checksum) {
+        image.clear();
+        return CorruptImageChecksum;
+    }
+    int64_t tail = size - head - (int64_t)location.raw_size;
+    if (tail > 0 && !append_from_file(file, head + location.raw_size, tail, image)) {
+        image.clear();
+        return CorruptImageTail;
+    }
+    patch_headers(image, location);
+    int32_t icon_offset = script.uninstaller_icon_offset;
+    if (icon_offset > 0 && (int64_t)icon_offset + UninstallerIconSize <= image.length())
+        image.copy_in(&script.uninstaller_icon, icon_offset, UninstallerIconSize);
+    return ArchiveOk;
+}

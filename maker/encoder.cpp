@@ -1,0 +1,590 @@
+// The archive maker's compressor: match finding, the three parses and the bit stream.
+#include "maker/encoder.h"
+
+#include "archive/codec.h"
+#include "core/memory.h"
+#include "core/string.h"
+
+#include <string.h>
+
+// How each level searches and parses; see the header.
+enum EncoderParse { ParseGreedy, ParseLazy, ParseOptimal };
+
+struct EncoderSettings {
+    EncoderParse parse;
+    int depth;          // chain steps per search
+    int nice;           // a copy or run this long is taken without further search
+    int lazy_steps;     // lazy parse: positions looked ahead
+    bool index_long;    // index every position inside long copies and runs
+};
+
+static const EncoderSettings encoder_settings[EncoderBestLevel + 1] = {
+    { ParseGreedy, 4, 32, 0, false },    // 0: unused, levels are clamped to 1..9
+    { ParseGreedy, 4, 32, 0, false },
+    { ParseGreedy, 8, 64, 0, true },
+    { ParseLazy, 8, 64, 1, true },
+    { ParseLazy, 16, 128, 1, true },
+    { ParseLazy, 32, 128, 2, true },
+    { ParseLazy, 64, 256, 2, true },
+    { ParseOptimal, 32, 64, 0, true },
+    { ParseOptimal, 128, 256, 0, true },
+    { ParseOptimal, 1024, 1024, 0, true },
+};
+
+// The optimal parse prices stretches of at most this many bytes at once.
+static const int32_t OptimalStretch = 1 << 14;
+// Long copies and runs that are not fully indexed keep their last positions.
+static const int32_t IndexedTail = 16;
+static const uint32_t NoPrice = 0xFFFFFFFFu;
+
+// ---------------------------------------------------------------------------
+// Prices in bits of the format's numbers and tokens.
+
+static inline uint32_t bit_length(uint64_t v)
+{
+    return v ? 64 - (uint32_t)__builtin_clzll(v) : 0;
+}
+
+// The prefix length k of the shortest V(base, step) holding v (v < 2^32).
+static inline uint32_t prefix_for(uint32_t base, uint32_t step, uint64_t v)
+{
+    uint32_t need = bit_length(v);
+    return need <= base ? 0 : (need - base + step - 1) / step;
+}
+
+static inline uint32_t number_price(uint32_t base, uint32_t step, uint64_t v)
+{
+    uint32_t k = prefix_for(base, step, v);
+    uint32_t width = base + k * step;
+    return k + 1 + (width > 32 ? 32 : width);
+}
+
+// A literal run's token bit and count; its bytes cost 8 bits each on top.
+static inline uint32_t literal_header_price(uint64_t count)
+{
+    return count ? 1 + number_price(CodecLiteralBase, CodecLiteralStep, count - CodecMinLiterals) : 0;
+}
+
+static inline uint32_t copy_price(uint64_t length, uint64_t distance)
+{
+    return 2 + number_price(CodecLengthBase, CodecLengthStep, length - CodecMinCopy) +
+           number_price(CodecDistanceBase, CodecDistanceStep, distance - CodecMinDistance);
+}
+
+static inline uint32_t repeat_price(uint64_t count)
+{
+    return 10 + number_price(CodecRepeatBase, CodecRepeatStep, count - CodecMinRepeat);
+}
+
+// Bits saved against sending the same bytes as literals; at most 0 when the
+// token is not worth it.
+static inline int64_t copy_gain(int32_t length, int32_t distance)
+{
+    return 8 * (int64_t)length - copy_price((uint64_t)length, (uint64_t)distance);
+}
+
+static inline int64_t repeat_gain(int32_t count)
+{
+    return 8 * (int64_t)count - repeat_price((uint64_t)count);
+}
+
+// ---------------------------------------------------------------------------
+// The bit stream, least significant bit first, collected in a growing block.
+
+struct BitSink {
+    uint8_t* bytes;
+    size_t length;
+    size_t capacity;
+    uint64_t pending;    // bits not yet stored, lowest first
+    uint32_t count;      // how many
+};
+
+static void sink_reserve(BitSink& sink, size_t more)
+{
+    if (sink.length + more <= sink.capacity)
+        return;
+    sink.capacity = (sink.length + more) + (sink.length + more) / 2;
+    sink.bytes = (uint8_t*)memory_resize(sink.bytes, sink.capacity);
+}
+
+// Appends width bits of value (width <= 32, value < 2^width).
+static inline void sink_put(BitSink& sink, uint64_t value, uint32_t width)
+{
+    sink.pending |= value << sink.count;
+    sink.count += width;
+    if (sink.count >= 32) {
+        sink_reserve(sink, 4);
+        uint32_t word = (uint32_t)sink.pending;
+        memcpy(sink.bytes + sink.length, &word, 4);
+        sink.length += 4;
+        sink.pending >>= 32;
+        sink.count -= 32;
+    }
+}
+
+static void sink_flush(BitSink& sink)
+{
+    sink_reserve(sink, 8);
+    while (sink.count > 0) {
+        sink.bytes[sink.length++] = (uint8_t)sink.pending;
+        sink.pending >>= 8;
+        sink.count = sink.count > 8 ? sink.count - 8 : 0;
+    }
+}
+
+// V(base, step) with the shortest prefix.
+static void put_number(BitSink& sink, uint32_t base, uint32_t step, uint64_t v)
+{
+    uint32_t k = prefix_for(base, step, v);
+    for (uint32_t left = k; left > 0;) {
+        uint32_t n = left > 31 ? 31 : left;
+        sink_put(sink, ((uint64_t)1 << n) - 1, n);
+        left -= n;
+    }
+    sink_put(sink, 0, 1);
+    uint32_t width = base + k * step;
+    sink_put(sink, v, width > 32 ? 32 : width);
+}
+
+static void put_literals(BitSink& sink, const uint8_t* bytes, int32_t count)
+{
+    if (count < 1)
+        return;
+    sink_put(sink, 0, 1);
+    put_number(sink, CodecLiteralBase, CodecLiteralStep, (uint64_t)(count - CodecMinLiterals));
+    for (int32_t i = 0; i < count; ++i)
+        sink_put(sink, bytes[i], 8);
+}
+
+static void put_copy(BitSink& sink, int32_t length, int32_t distance)
+{
+    sink_put(sink, 1, 2);
+    put_number(sink, CodecLengthBase, CodecLengthStep, (uint64_t)(length - CodecMinCopy));
+    put_number(sink, CodecDistanceBase, CodecDistanceStep, (uint64_t)(distance - CodecMinDistance));
+}
+
+static void put_repeat(BitSink& sink, uint8_t value, int32_t count)
+{
+    sink_put(sink, 3, 2);
+    sink_put(sink, value, 8);
+    put_number(sink, CodecRepeatBase, CodecRepeatStep, (uint64_t)(count - CodecMinRepeat));
+}
+
+// ---------------------------------------------------------------------------
+// The match finder: hash chains over every indexed position of the input.
+
+struct MatchFinder {
+    const uint8_t* data;
+    int32_t size;
+    int32_t* head;      // per hash: the latest indexed position, or -1
+    int32_t* chain;     // per position: the previous one with the same hash, or -1
+    uint32_t shift;     // 32 - hash bits
+    int32_t next;       // the first position not yet indexed or skipped
+};
+
+static inline uint32_t word_at(const uint8_t* p)
+{
+    uint32_t word;
+    memcpy(&word, p, 4);
+    return word;
+}
+
+static inline uint32_t hash_at(const MatchFinder& f, int32_t pos)
+{
+    return (word_at(f.data + pos) * 2654435761u) >> f.shift;
+}
+
+static void finder_open(MatchFinder& f, const uint8_t* data, int32_t size)
+{
+    uint32_t bits = bit_length((uint64_t)size) + 1;
+    bits = bits < 12 ? 12 : bits > 24 ? 24 : bits;
+    f.data = data;
+    f.size = size;
+    f.head = (int32_t*)memory_allocate(sizeof(int32_t) << bits);
+    memset(f.head, 0xFF, sizeof(int32_t) << bits);
+    f.chain = (int32_t*)memory_allocate(sizeof(int32_t) * (size_t)(size > 0 ? size : 1));
+    f.shift = 32 - bits;
+    f.next = 0;
+}
+
+static void finder_close(MatchFinder& f)
+{
+    memory_free(f.head);
+    memory_free(f.chain);
+}
+
+// Indexes the positions from next up to end; the last three have no 4 bytes.
+static inline void finder_index_to(MatchFinder& f, int32_t end)
+{
+    int32_t stop = end < f.size - 3 ? end : f.size - 3;
+    for (int32_t pos = f.next; pos < stop; ++pos) {
+        uint32_t h = hash_at(f, pos);
+        f.chain[pos] = f.head[h];
+        f.head[h] = pos;
+    }
+    if (end > f.next)
+        f.next = end;
+}
+
+// Leaves the positions before end unindexed, except for the last few, which
+// future copies are most likely to need.
+static inline void finder_skip_to(MatchFinder& f, int32_t end)
+{
+    if (end - IndexedTail > f.next)
+        f.next = end - IndexedTail;
+    finder_index_to(f, end);
+}
+
+// The number of equal bytes at a and b, at most limit.
+static inline int32_t match_length(const uint8_t* a, const uint8_t* b, int32_t limit)
+{
+    int32_t n = 0;
+    while (n + 8 <= limit) {
+        uint64_t x, y;
+        memcpy(&x, a + n, 8);
+        memcpy(&y, b + n, 8);
+        if (x != y)
+            return n + (int32_t)(__builtin_ctzll(x ^ y) >> 3);
+        n += 8;
+    }
+    while (n < limit && a[n] == b[n])
+        ++n;
+    return n;
+}
+
+struct Match {
+    int32_t length;
+    int32_t distance;
+};
+
+// Follows the chain of pos (which must be indexed already) and reports each
+// copy longer than all nearer ones, in increasing length, up to max_matches.
+// A copy never reaches past its own start: its length is at most its distance.
+static int finder_matches(const MatchFinder& f, int32_t pos, int depth, int nice, Match* out,
+                          int max_matches)
+{
+    int32_t limit = f.size - pos;
+    if (limit < CodecMinCopy)
+        return 0;
+    const uint8_t* here = f.data + pos;
+    uint32_t first = word_at(here);
+    int32_t best = CodecMinCopy - 1;
+    int found = 0;
+    for (int32_t cand = f.chain[pos]; cand >= 0 && depth-- > 0; cand = f.chain[cand]) {
+        int32_t distance = pos - cand;
+        int32_t cap = distance < limit ? distance : limit;
+        const uint8_t* there = f.data + cand;
+        if (cap <= best || there[best] != here[best] || word_at(there) != first)
+            continue;
+        int32_t length = match_length(there, here, cap);
+        if (length <= best)
+            continue;
+        best = length;
+        out[found].length = length;
+        out[found].distance = distance;
+        if (++found == max_matches || length >= nice || length == limit)
+            break;
+    }
+    return found;
+}
+
+// ---------------------------------------------------------------------------
+// The encoder's state: the input, its index, the output and the literals not
+// yet written.
+
+struct Encoder {
+    const uint8_t* data;
+    int32_t size;
+    EncoderSettings settings;
+    MatchFinder finder;
+    BitSink sink;
+    int32_t literal_start;    // first byte of the literal run being collected
+    int32_t run_start;        // the run of equal bytes last measured
+    int32_t run_end;
+};
+
+// The number of bytes equal to data[pos] from pos on; remembers the run so
+// that positions inside it cost nothing.
+static int32_t run_length(Encoder& e, int32_t pos)
+{
+    if (pos >= e.run_start && pos < e.run_end)
+        return e.run_end - pos;
+    int32_t end = pos + 1;
+    while (end < e.size && e.data[end] == e.data[pos])
+        ++end;
+    e.run_start = pos;
+    e.run_end = end;
+    return end - pos;
+}
+
+static void flush_literals(Encoder& e, int32_t pos)
+{
+    put_literals(e.sink, e.data + e.literal_start, pos - e.literal_start);
+    e.literal_start = pos;
+}
+
+// A token that covers length bytes: a copy (distance > 0) or a repeat
+// (distance 0). Gain is the bits it saves against literals.
+struct Choice {
+    int32_t length;
+    int32_t distance;
+    int64_t gain;
+};
+
+static void emit_choice(Encoder& e, int32_t pos, const Choice& c)
+{
+    flush_literals(e, pos);
+    if (c.distance > 0)
+        put_copy(e.sink, c.length, c.distance);
+    else
+        put_repeat(e.sink, e.data[pos], c.length);
+    e.literal_start = pos + c.length;
+}
+
+// The best single token at pos by gain, or gain 0 when literals are better.
+static Choice best_choice(Encoder& e, int32_t pos)
+{
+    Choice best = { 0, 0, 0 };
+    int32_t run = run_length(e, pos);
+    if (run >= CodecMinRepeat && repeat_gain(run) > 0) {
+        best.length = run;
+        best.gain = repeat_gain(run);
+        if (run >= e.settings.nice)
+            return best;
+    }
+    Match matches[64];
+    int found = finder_matches(e.finder, pos, e.settings.depth, e.settings.nice, matches, 64);
+    for (int i = 0; i < found; ++i) {
+        int64_t gain = copy_gain(matches[i].length, matches[i].distance);
+        if (gain > best.gain) {
+            best.length = matches[i].length;
+            best.distance = matches[i].distance;
+            best.gain = gain;
+        }
+    }
+    return best;
+}
+
+// Indexes or skips the positions a token covers, from pos + 1 to its end.
+static void pass_over(Encoder& e, int32_t end, int32_t length)
+{
+    if (e.settings.index_long || length <= e.settings.nice)
+        finder_index_to(e.finder, end);
+    else
+        finder_skip_to(e.finder, end);
+}
+
+// Greedy and lazy parses. The lazy parse looks up to lazy_steps positions
+// ahead and moves on by one literal while a later token saves more bits than
+// the current one (less the literals it takes to get there).
+static void lazy_parse(Encoder& e)
+{
+    int32_t pos = 0;
+    while (pos < e.size) {
+        finder_index_to(e.finder, pos + 1);
+        Choice c = best_choice(e, pos);
+        if (c.gain <= 0) {
+            ++pos;
+            continue;
+        }
+        for (int step = 1; step <= e.settings.lazy_steps && c.length < e.settings.nice; ++step) {
+            if (pos + step >= e.size)
+                break;
+            finder_index_to(e.finder, pos + step + 1);
+            Choice later = best_choice(e, pos + step);
+            if (later.gain > c.gain + 8 * (step - 1)) {
+                pos += step;
+                c = later;
+                step = 0;
+            }
+        }
+        emit_choice(e, pos, c);
+        pos += c.length;
+        pass_over(e, pos, c.length);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The optimal parse: a shortest path in bits over a stretch of positions.
+// Each node keeps the cheapest way found to reach it: its price, the token
+// that ends there (length, and distance > 0 for a copy, 0 for a repeat, -1
+// for a literal), and the length of the literal run that ends there, which
+// decides what the next literal costs.
+
+struct OptimalNodes {
+    uint32_t* price;
+    int32_t* length;
+    int32_t* distance;
+    int32_t* literals;
+};
+
+static void nodes_open(OptimalNodes& n)
+{
+    size_t count = (size_t)OptimalStretch + 1;
+    n.price = (uint32_t*)memory_allocate(count * sizeof(uint32_t));
+    n.length = (int32_t*)memory_allocate(count * sizeof(int32_t));
+    n.distance = (int32_t*)memory_allocate(count * sizeof(int32_t));
+    n.literals = (int32_t*)memory_allocate(count * sizeof(int32_t));
+}
+
+static void nodes_close(OptimalNodes& n)
+{
+    memory_free(n.price);
+    memory_free(n.length);
+    memory_free(n.distance);
+    memory_free(n.literals);
+}
+
+static inline void relax(OptimalNodes& n, int32_t to, uint32_t price, int32_t length, int32_t distance)
+{
+    if (price < n.price[to]) {
+        n.price[to] = price;
+        n.length[to] = length;
+        n.distance[to] = distance;
+        n.literals[to] = 0;
+    }
+}
+
+// Offers every token that starts at node j (position start + j) to the nodes
+// it reaches within the stretch of last nodes.
+static void relax_from(Encoder& e, OptimalNodes& n, int32_t j, int32_t last, int32_t run,
+                       const Match* matches, int found)
+{
+    uint32_t base = n.price[j];
+    int32_t lits = n.literals[j];
+    uint32_t literal = base + 8 + literal_header_price((uint64_t)lits + 1) - literal_header_price((uint64_t)lits);
+    if (literal < n.price[j + 1]) {
+        n.price[j + 1] = literal;
+        n.length[j + 1] = 1;
+        n.distance[j + 1] = -1;
+        n.literals[j + 1] = lits + 1;
+    }
+    int32_t room = last - j;
+    int32_t top = run < room ? run : room;
+    for (int32_t count = CodecMinRepeat; count <= top; ++count)
+        relax(n, j + count, base + repeat_price((uint64_t)count), count, 0);
+    int32_t done = CodecMinCopy - 1;
+    for (int i = 0; i < found; ++i) {
+        int32_t reach = matches[i].length < room ? matches[i].length : room;
+        for (int32_t length = done + 1; length <= reach; ++length)
+            relax(n, j + length, base + copy_price((uint64_t)length, (uint64_t)matches[i].distance),
+                  length, matches[i].distance);
+        if (reach > done)
+            done = reach;
+    }
+}
+
+// Writes the cheapest path to node end of the stretch that starts at start.
+// The path is walked back once to turn its back links into forward steps,
+// which are kept in the literals (next node) and price (distance) entries of
+// the nodes they leave: those entries are no longer needed once the walk has
+// passed them.
+static void emit_path(Encoder& e, OptimalNodes& n, int32_t start, int32_t end)
+{
+    for (int32_t j = end; j > 0;) {
+        int32_t from = j - n.length[j];
+        n.literals[from] = j;
+        n.price[from] = (uint32_t)n.distance[j];
+        j = from;
+    }
+    for (int32_t j = 0; j < end;) {
+        int32_t to = n.literals[j];
+        int32_t distance = (int32_t)n.price[j];
+        if (distance >= 0) {
+            Choice c = { to - j, distance, 0 };
+            emit_choice(e, start + j, c);
+        }
+        j = to;
+    }
+}
+
+// Parses one stretch from start and returns where the next one begins: after
+// the stretch, or after a copy or run of at least nice bytes, which is taken
+// as soon as it is met.
+static int32_t optimal_stretch(Encoder& e, OptimalNodes& n, int32_t start)
+{
+    int32_t last = e.size - start < OptimalStretch ? e.size - start : OptimalStretch;
+    for (int32_t j = 1; j <= last; ++j)
+        n.price[j] = NoPrice;
+    n.price[0] = 0;
+    n.literals[0] = start - e.literal_start;
+    Match matches[64];
+    Choice taken = { 0, 0, 0 };
+    int32_t j = 0;
+    for (; j < last; ++j) {
+        int32_t pos = start + j;
+        finder_index_to(e.finder, pos + 1);
+        int32_t run = run_length(e, pos);
+        int found = finder_matches(e.finder, pos, e.settings.depth, e.settings.nice, matches, 64);
+        int32_t longest = found ? matches[found - 1].length : 0;
+        if (run >= e.settings.nice && run >= longest) {
+            taken = { run, 0, 1 };
+            break;
+        }
+        if (longest >= e.settings.nice) {
+            taken = { longest, matches[found - 1].distance, 1 };
+            break;
+        }
+        relax_from(e, n, j, last, run, matches, found);
+    }
+    emit_path(e, n, start, j);
+    int32_t pos = start + j;
+    if (taken.gain) {
+        emit_choice(e, pos, taken);
+        pos += taken.length;
+        pass_over(e, pos, taken.length);
+    }
+    return pos;
+}
+
+static void optimal_parse(Encoder& e)
+{
+    OptimalNodes nodes;
+    nodes_open(nodes);
+    int32_t pos = 0;
+    while (pos < e.size)
+        pos = optimal_stretch(e, nodes, pos);
+    nodes_close(nodes);
+}
+
+// ---------------------------------------------------------------------------
+
+bool compress(const void* data, int32_t size, int level, String& out)
+{
+    if (size < 0 || (size > 0 && !data))
+        return false;
+    level = level < EncoderFastestLevel ? EncoderFastestLevel : level > EncoderBestLevel ? EncoderBestLevel : level;
+    Encoder e;
+    e.data = (const uint8_t*)data;
+    e.size = size;
+    e.settings = encoder_settings[level];
+    e.literal_start = 0;
+    e.run_start = e.run_end = 0;
+    e.sink = { nullptr, 0, 0, 0, 0 };
+    sink_reserve(e.sink, (size_t)size + (size_t)size / 16 + 64);
+    sink_put(e.sink, CodecMagic, 32);
+    sink_put(e.sink, (uint32_t)size, 32);
+    if (size > 0) {
+        finder_open(e.finder, e.data, size);
+        if (e.settings.parse == ParseOptimal)
+            optimal_parse(e);
+        else
+            lazy_parse(e);
+        flush_literals(e, size);
+        finder_close(e.finder);
+    }
+    sink_flush(e.sink);
+    if (e.sink.length >= (size_t)All) {
+        memory_free(e.sink.bytes);
+        return false;
+    }
+    out.attach(e.sink.bytes, (int32_t)e.sink.length);
+    return true;
+}
+
+String compress(const String& input, int level)
+{
+    String out;
+    /* ok = */ compress(input.c_str(), input.length(), level, out);
+    return out;
+}

@@ -1,0 +1,35 @@
+// The archive maker's compressor: blocks in the format that archive/codec.h decodes.
+#pragma once
+
+#include <stdint.h>
+
+class String;
+
+// Compression levels. Every level searches the whole input made so far (the
+// format's window is unbounded) through hash chains of 4-byte prefixes, and
+// every level turns runs of one byte into repeat tokens and never emits a copy
+// longer than its distance. They differ in how a token is chosen:
+//   1     greedy: the first good copy or repeat is taken; chains are followed
+//         4 steps and long copies are not indexed, for speed.
+//   2     greedy with chains of 8 steps, every position indexed.
+//   3..6  lazy: before taking a token, the next position (levels 5 and 6 also
+//         the one after it) is searched, and a literal is emitted instead when
+//         a token there saves more bits; chains of 8, 16, 32 and 64 steps.
+//         Level 6 is the default.
+//   7..9  optimal: a price-based parse finds the cheapest sequence of tokens,
+//         in bits, over stretches of up to 16 KiB, from every copy length that
+//         every candidate allows; chains of 32, 128 and 1024 steps. A copy or
+//         run long enough (64, 256 and 1024 bytes) is taken at once.
+// The output depends only on the input and the level.
+constexpr int EncoderFastestLevel = 1;
+constexpr int EncoderDefaultLevel = 6;
+constexpr int EncoderBestLevel = 9;
+
+// Compresses size bytes at data into a complete block: the 8-byte header with
+// the uncompressed size, then the bit stream. A level outside 1..9 is clamped.
+// On success out holds the block; it is unchanged when size is negative or the
+// block would exceed the largest String. data may be null only for size 0.
+bool compress(const void* data, int32_t size, int level, String& out);
+
+// As above for the whole of input; an empty String on failure.
+String compress(const String& input, int level = EncoderDefaultLevel);

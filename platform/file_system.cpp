@@ -1,0 +1,97 @@
+// Directories and deletion: testing, creating and removing directories, deleting files and trees.
+#include "platform/file_system.h"
+
+#include "platform/file_attributes.h"
+#include "platform/file_finder.h"
+#include "platform/optional_functions.h"
+#include "platform/path.h"
+#include "platform/system_locations.h"
+
+#include <windows.h>
+
+bool directory_exists(const String& path)
+{
+    String previous = current_directory();
+    if (!SetCurrentDirectoryA(path.c_str()))
+        return false;
+    /* ok = */ SetCurrentDirectoryA(previous.c_str());
+    return true;
+}
+
+String current_directory()
+{
+    String directory;
+    directory.set_length(100);
+    DWORD needed = GetCurrentDirectoryA(100, directory.data());
+    if (needed >= 100) {
+        // The first answer was the size needed, terminating NUL included.
+        directory.set_length((int32_t)needed);
+        needed = GetCurrentDirectoryA(needed, directory.data());
+    }
+    directory.set_length(needed < (DWORD)directory.length() ? (int32_t)needed : 0);
+    return directory;
+}
+
+bool create_directories(const String& path)
+{
+    if (path.is_empty())
+        return false;
+    if (directory_exists(path))
+        return true;
+    String parent = directory_part(path);
+    if (parent.equals(path))
+        return true;
+    if (parent.length() >= 4 && !directory_exists(parent) && !create_directories(parent))
+        return false;
+    /* ok = */ CreateDirectoryA(path.c_str(), nullptr);
+    return directory_exists(path);
+}
+
+bool remove_directory(const String& path)
+{
+    if (path.length() < 4)
+        return false;
+    String directory(path);
+    directory.remove_trailing('\\');
+    return RemoveDirectoryA(directory.c_str()) != 0;
+}
+
+// A tree inside the Windows directory (or the directory itself) is never
+// removed, whatever a script or record asks for. Before the system locations
+// are known the Windows directory is empty, and then every path is refused.
+static bool is_protected(const String& path)
+{
+    const String& windows = windows_directory();
+    if (path.length() <= 3)
+        return true;
+    return path.length() >= windows.length() &&
+           compare_bytes_ignore_case(path.c_str(), windows.c_str(), windows.length()) == 0;
+}
+
+bool delete_tree(const String& path)
+{
+    if (is_protected(path))
+        return false;
+    bool complete = true;
+    FileFinder finder;
+    FileInfo entry;
+    for (bool found = finder.find_first(join_path(path, String("*.*")), entry); found;
+         found = finder.find_next(entry)) {
+        if (entry.name.equals(String(".")) || entry.name.equals(String("..")))
+            continue;
+        String child = join_path(path, entry.name);
+        bool removed = (entry.attributes & AttributeDirectory) ? delete_tree(child) : delete_file(child, 0);
+        complete = complete && removed;
+    }
+    return remove_directory(path) && complete;
+}
+
+bool delete_file(const String& name, uint32_t options)
+{
+    if (!(options & DeleteKeepReadOnly))
+        /* ok = */ clear_attributes(name, AttributeReadOnly);
+    if (!(options & DeleteAtRestart))
+        return DeleteFileA(name.c_str()) != 0;
+    MoveFileExFunction move_file_ex = move_file_ex_function();
+    return move_file_ex && move_file_ex(name.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != 0;
+}

@@ -1,0 +1,137 @@
+// Registry: enumeration and recursive deletion of the keys below the current key.
+#include "platform/registry.h"
+
+#include "core/list.h"
+
+#include <windows.h>
+
+// The size of the buffer that receives one subkey name.
+static const DWORD SubkeyNameSize = 199;
+
+int32_t Registry::subkey_names(Collection<String>* names) const
+{
+    if (!current_key_ || !names)
+        return 0;
+    char name[SubkeyNameSize];
+    int32_t appended = 0;
+    for (DWORD index = 0;; ++index) {
+        LONG status = RegEnumKeyA(current_key_, index, name, SubkeyNameSize);
+        if (status != ERROR_SUCCESS) {
+            SetLastError(status == ERROR_NO_MORE_ITEMS ? 0 : (DWORD)status);
+            return appended;
+        }
+        names->append(String(name));
+        ++appended;
+    }
+}
+
+// Reads the numbers of subkeys and values; false when nothing is open or
+// the query fails.
+static bool count_contents(HKEY key, DWORD& subkeys, DWORD& values)
+{
+    if (!key)
+        return false;
+    LONG status = RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr,
+                                   nullptr, nullptr, nullptr);
+    if (status != ERROR_SUCCESS) {
+        SetLastError((DWORD)status);
+        return false;
+    }
+    return true;
+}
+
+int32_t Registry::subkey_count() const
+{
+    DWORD subkeys = 0;
+    DWORD values = 0;
+    if (!count_contents(current_key_, subkeys, values))
+        return -1;
+    return (int32_t)subkeys;
+}
+
+bool Registry::is_empty() const
+{
+    DWORD subkeys = 0;
+    DWORD values = 0;
+    if (!count_contents(current_key_, subkeys, values))
+        return true;
+    return subkeys == 0 && values == 0;
+}
+
+bool Registry::is_key_empty(const char* subkey)
+{
+    if (open_subkey(subkey, 0) == OpenFailed)
+        return true;
+    bool empty = is_empty();
+    close();
+    return empty;
+}
+
+// Systems of the NT family refuse to delete a key that still has subkeys,
+// so the tree below it is removed first, depth first. Opening the subkey
+// creates it when it is missing, which lets the deletion itself succeed.
+int32_t Registry::delete_key(const char* subkey, int32_t flags)
+{
+    if (!current_key_ || !subkey || subkey[0] == '\0')
+        return NotOpen;
+    if ((flags & OnlyIfEmpty) && !is_key_empty(subkey))
+        return NotEmpty;
+    delete_subkeys_of(subkey, flags);
+    LONG status = RegDeleteKeyA(current_key_, subkey);
+    if (status != ERROR_SUCCESS) {
+        SetLastError((DWORD)status);
+        report_error(flags);
+        return Refused;
+    }
+    return Done;
+}
+
+// The names are collected before any is deleted, because deleting while
+// enumerating would shift the indexes of the names still to come. A subkey
+// that cannot be emptied makes the deletion of its parent fail later.
+void Registry::delete_subkeys_of(const char* subkey, int32_t flags)
+{
+    if (open_subkey(subkey, 0) == OpenFailed) {
+        report_error(flags);
+        return;
+    }
+    List<String> names;
+    /* appended = */ subkey_names(&names);
+    Cursor cursor;
+    for (String* name = names.first(cursor); name; name = names.next(cursor))
+        /* outcome = */ delete_key(name->c_str(), flags);
+    close();
+}
+
+int32_t Registry::delete_key_at(RegistryKey root, const char* parent, const char* name, int32_t flags)
+{
+    if (open(root, parent, 0) == OpenFailed)
+        return NotOpen;
+    int32_t outcome = delete_key(name, flags);
+    close();
+    return outcome;
+}
+
+int32_t Registry::delete_key_path(RegistryKey root, const char* path, int32_t flags)
+{
+    if (!path || path[0] == '\0')
+        return NotOpen;
+    String parent;
+    String name;
+    split_key_path(path, parent, name);
+    if (name.is_empty())
+        return NotOpen;
+    return delete_key_at(root, parent.c_str(), name.c_str(), flags);
+}
+
+int32_t Registry::delete_software_key(const char* name, bool per_user, int32_t flags)
+{
+    String path = "Software\\" + String(name);
+    return delete_key_path(software_root(per_user), path.c_str(), flags);
+}
+
+int32_t Registry::delete_software_subkey(const char* parent, const char* name, bool per_user, int32_t flags)
+{
+    String path = "Software\\" + String(parent);
+    return delete_key_at(software_root(per_user), path.c_str(), name, flags);
+}

@@ -1,0 +1,97 @@
+// Drives: their type, free space and cluster size.
+#include "platform/drive.h"
+
+#include "platform/optional_functions.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+namespace {
+
+// A drive letter that the system does not map, or 0 when every one is mapped.
+static char unmapped_drive()
+{
+    DWORD mapped = GetLogicalDrives();
+    for (int i = 25; i >= 2; --i)
+        if (!(mapped & (1u << i)))
+            return (char)('A' + i);
+    return 0;
+}
+
+TEST(Drive, TypesOfFixedAndMissingDrives)
+{
+    EXPECT_EQ(drive_type("C:\\some\\path"), DriveFixed);
+    EXPECT_EQ(drive_type("c"), DriveFixed);
+    char missing = unmapped_drive();
+    ASSERT_NE(missing, 0);
+    char name[] = { missing, ':', '\\', 'x', 0 };
+    EXPECT_EQ(drive_type(name), DriveNoRootDir);
+}
+
+TEST(Drive, FreeSpaceOfDriveC)
+{
+    int64_t free = free_space("C:\\anything");
+    EXPECT_GT(free, 0);
+    int64_t free_bytes = -5, total_bytes = -5;
+    ASSERT_TRUE(disk_space("C:\\", &free_bytes, &total_bytes));
+    EXPECT_GT(free_bytes, 0);
+    EXPECT_GE(total_bytes, free_bytes);
+    EXPECT_TRUE(disk_space("C:\\", nullptr, nullptr));
+    EXPECT_TRUE(disk_space("C:\\", nullptr, &total_bytes));
+}
+
+TEST(Drive, ClusterSizeIsAPowerOfTwo)
+{
+    int32_t size = cluster_size("c:\\dir");
+    ASSERT_GT(size, 0);
+    EXPECT_EQ(size & (size - 1), 0);
+    EXPECT_GE(size, 512);
+}
+
+TEST(Drive, NamesWithoutALetterOrDrive)
+{
+    const char* names[] = { "", "1:\\", "\\\\server\\share", ":\\" };
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(free_space(name), -1);
+        EXPECT_EQ(cluster_size(name), -1);
+    }
+    EXPECT_EQ(free_space(nullptr), -1);
+    EXPECT_EQ(cluster_size(nullptr), -1);
+    char missing = unmapped_drive();
+    ASSERT_NE(missing, 0);
+    char name[] = { missing, ':', 0 };
+    EXPECT_EQ(free_space(name), -1);
+    EXPECT_EQ(cluster_size(name), -1);
+    int64_t free_bytes = 123;
+    char root[] = { missing, ':', '\\', 0 };
+    EXPECT_FALSE(disk_space(root, &free_bytes, nullptr));
+    EXPECT_EQ(free_bytes, 123);
+}
+
+// Without GetDiskFreeSpaceExA the classic call answers; its figures are the
+// cluster size times the cluster counts. This test drops the function for
+// the rest of the process, so it compares with the other way first.
+TEST(Drive, ClassicCallWhenTheExtendedOneIsGone)
+{
+    ASSERT_NE(disk_free_space_ex_function(), nullptr);
+    ASSERT_NE(move_file_ex_function(), nullptr);
+    int64_t extended_total = 0;
+    ASSERT_TRUE(disk_space("C:\\", nullptr, &extended_total));
+
+    forget_disk_free_space_ex();
+    EXPECT_EQ(disk_free_space_ex_function(), nullptr);
+    EXPECT_NE(move_file_ex_function(), nullptr);
+    int64_t free_bytes = 0, total_bytes = 0;
+    ASSERT_TRUE(disk_space("C:\\", &free_bytes, &total_bytes));
+    EXPECT_GT(free_bytes, 0);
+    EXPECT_GE(total_bytes, free_bytes);
+    int32_t cluster = cluster_size("C:");
+    ASSERT_GT(cluster, 0);
+    EXPECT_EQ(free_bytes % cluster, 0);
+    EXPECT_EQ(total_bytes % cluster, 0);
+    EXPECT_LE(total_bytes, extended_total);
+    EXPECT_GT(free_space("C:"), 0);
+}
+
+}  // namespace

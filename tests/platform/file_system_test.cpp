@@ -1,0 +1,170 @@
+// Directories and deletion: testing, creating and removing directories, deleting files and trees.
+#include "platform/file_system.h"
+
+#include "platform/file_attributes.h"
+#include "platform/system_locations.h"
+#include "tests/platform/file_system_scratch.h"
+
+namespace {
+
+class FileSystem : public ScratchTest {
+protected:
+    void SetUp() override
+    {
+        init_system_locations();
+        ScratchTest::SetUp();
+    }
+};
+
+TEST_F(FileSystem, DirectoryExistsKeepsCurrentDirectory)
+{
+    String before = current_directory();
+    ASSERT_FALSE(before.is_empty());
+    EXPECT_TRUE(directory_exists(root));
+    EXPECT_TRUE(directory_exists(root + "\\"));
+    EXPECT_STREQ(current_directory().c_str(), before.c_str());
+    EXPECT_FALSE(directory_exists(in_root("missing")));
+    EXPECT_FALSE(directory_exists(String()));
+    ASSERT_TRUE(make_test_file(in_root("file.txt"), "x"));
+    EXPECT_FALSE(directory_exists(in_root("file.txt")));
+    EXPECT_STREQ(current_directory().c_str(), before.c_str());
+}
+
+TEST_F(FileSystem, CurrentDirectoryLongerThanFirstBuffer)
+{
+    String before = current_directory();
+    String deep = root;
+    while (deep.length() <= 150)
+        deep = join_path(deep, String("a rather long directory name"));
+    ASSERT_TRUE(create_directories(deep));
+    ASSERT_TRUE(SetCurrentDirectoryA(deep.c_str()));
+    String now = current_directory();
+    ASSERT_TRUE(SetCurrentDirectoryA(before.c_str()));
+    EXPECT_EQ(now.compare(deep, false), 0) << now.c_str();
+}
+
+TEST_F(FileSystem, CreateDirectoriesMakesMissingParents)
+{
+    String deepest = in_root("a\\b\\c");
+    ASSERT_FALSE(test_path_exists(in_root("a")));
+    EXPECT_TRUE(create_directories(deepest));
+    EXPECT_TRUE(directory_exists(in_root("a")));
+    EXPECT_TRUE(directory_exists(in_root("a\\b")));
+    EXPECT_TRUE(directory_exists(deepest));
+    // Existing directories and a trailing backslash are fine.
+    EXPECT_TRUE(create_directories(deepest));
+    EXPECT_TRUE(create_directories(in_root("a\\b\\d\\")));
+    EXPECT_TRUE(directory_exists(in_root("a\\b\\d")));
+}
+
+TEST_F(FileSystem, CreateDirectoriesOfRootsAndFailures)
+{
+    EXPECT_TRUE(create_directories(String("C:\\")));
+    EXPECT_FALSE(create_directories(String()));
+    ASSERT_TRUE(make_test_file(in_root("file"), "x"));
+    // A file where a parent should be stops the chain.
+    EXPECT_FALSE(create_directories(in_root("file\\sub\\deeper")));
+    EXPECT_FALSE(test_path_exists(in_root("file\\sub")));
+    EXPECT_FALSE(create_directories(in_root("bad|name")));
+}
+
+TEST_F(FileSystem, RemoveDirectoryOnlyWhenEmpty)
+{
+    String full = in_root("full");
+    String empty = in_root("empty");
+    ASSERT_TRUE(create_directories(full));
+    ASSERT_TRUE(create_directories(empty));
+    ASSERT_TRUE(make_test_file(join_path(full, String("keep.txt")), "x"));
+    EXPECT_FALSE(remove_directory(full));
+    EXPECT_TRUE(directory_exists(full));
+    EXPECT_TRUE(remove_directory(empty + "\\"));
+    EXPECT_FALSE(directory_exists(empty));
+    EXPECT_FALSE(remove_directory(empty));
+}
+
+TEST_F(FileSystem, RemoveDirectoryRefusesShortNames)
+{
+    const char* names[] = { "", "C:", "C:\\", "Q:\\" };
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(remove_directory(String(name)));
+    }
+    // "C:\\x" is four bytes and is tried.
+    ASSERT_TRUE(CreateDirectoryA("C:\\x", nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    EXPECT_TRUE(remove_directory(String("C:\\x")));
+    EXPECT_FALSE(test_path_exists(String("C:\\x")));
+}
+
+TEST_F(FileSystem, DeleteTreeRemovesEverything)
+{
+    ASSERT_TRUE(create_directories(in_root("tree\\sub\\deeper")));
+    ASSERT_TRUE(create_directories(in_root("tree\\empty")));
+    ASSERT_TRUE(make_test_file(in_root("tree\\top.txt"), "top"));
+    ASSERT_TRUE(make_test_file(in_root("tree\\sub\\locked.txt"), "read-only"));
+    ASSERT_TRUE(make_test_file(in_root("tree\\sub\\deeper\\bottom.dat"), "bottom"));
+    ASSERT_TRUE(SetFileAttributesA(in_root("tree\\sub\\locked.txt").c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_TRUE(delete_tree(in_root("tree")));
+    EXPECT_FALSE(test_path_exists(in_root("tree")));
+    EXPECT_TRUE(directory_exists(root));
+}
+
+TEST_F(FileSystem, DeleteTreeOfMissingDirectoryFails)
+{
+    EXPECT_FALSE(delete_tree(in_root("missing")));
+}
+
+TEST_F(FileSystem, DeleteTreeReportsAFileInUseButRemovesTheRest)
+{
+    ASSERT_TRUE(create_directories(in_root("tree\\sub")));
+    ASSERT_TRUE(make_test_file(in_root("tree\\busy.txt"), "busy"));
+    ASSERT_TRUE(make_test_file(in_root("tree\\sub\\free.txt"), "free"));
+    HANDLE busy = CreateFileA(in_root("tree\\busy.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(busy, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(delete_tree(in_root("tree")));
+    CloseHandle(busy);
+    EXPECT_TRUE(test_path_exists(in_root("tree\\busy.txt")));
+    EXPECT_FALSE(test_path_exists(in_root("tree\\sub")));
+}
+
+TEST_F(FileSystem, DeleteTreeRefusesRootsAndTheWindowsDirectory)
+{
+    const String& windows = windows_directory();
+    ASSERT_FALSE(windows.is_empty());
+    String inside = join_path(windows, String("qpk tree guard"));
+    ASSERT_TRUE(create_directories(inside));
+    ASSERT_TRUE(make_test_file(join_path(inside, String("file.txt")), "x"));
+    String lower = inside;
+    for (int32_t i = 0; i < lower.length(); ++i)
+        if (lower.at(i) >= 'A' && lower.at(i) <= 'Z')
+            lower.at(i) = (char)(lower.at(i) + ('a' - 'A'));
+    EXPECT_FALSE(delete_tree(inside));
+    EXPECT_FALSE(delete_tree(lower));
+    EXPECT_FALSE(delete_tree(windows));
+    EXPECT_FALSE(delete_tree(String("C:\\")));
+    EXPECT_FALSE(delete_tree(String("C:")));
+    EXPECT_FALSE(delete_tree(String()));
+    EXPECT_TRUE(test_path_exists(join_path(inside, String("file.txt"))));
+    remove_test_tree(inside);
+}
+
+TEST_F(FileSystem, DeleteFileClearsReadOnlyUnlessAsked)
+{
+    String file = in_root("read-only.txt");
+    ASSERT_TRUE(make_test_file(file, "x"));
+    ASSERT_TRUE(SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(delete_file(file, DeleteKeepReadOnly));
+    EXPECT_TRUE(test_path_exists(file));
+    EXPECT_TRUE(delete_file(file, 0));
+    EXPECT_FALSE(test_path_exists(file));
+    EXPECT_FALSE(delete_file(file, 0));
+}
+
+TEST_F(FileSystem, DeleteFileAtRestartLeavesTheFileForNow)
+{
+    String file = in_root("later.txt");
+    ASSERT_TRUE(make_test_file(file, "x"));
+    EXPECT_TRUE(delete_file(file, DeleteAtRestart));
+    EXPECT_TRUE(test_path_exists(file));
+}
+
+}  // namespace

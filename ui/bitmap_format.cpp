@@ -1,0 +1,129 @@
+// Bitmap: the packed form's header kinds and the ".bmp" file layout, independent of the platform.
+#include "ui/bitmap.h"
+
+namespace {
+
+// The two header kinds: the core header with 16-bit sizes and 3-byte colour
+// entries, and the info header with 32-bit sizes and 4-byte colour entries.
+const int32_t CoreHeaderSize = 12;
+const int32_t InfoHeaderSize = 40;
+
+// Bit counts from this one up carry their colours in the pixels, without a
+// colour table.
+const int32_t FirstDirectColourBits = 24;
+
+uint32_t get_16(const char* bytes)
+{
+    const unsigned char* b = (const unsigned char*)bytes;
+    return (uint32_t)b[0] | ((uint32_t)b[1] << 8);
+}
+
+uint32_t get_32(const char* bytes)
+{
+    const unsigned char* b = (const unsigned char*)bytes;
+    return (uint32_t)b[0] | ((uint32_t)b[1] << 8) | ((uint32_t)b[2] << 16) | ((uint32_t)b[3] << 24);
+}
+
+void put_16(unsigned char* bytes, uint32_t value)
+{
+    bytes[0] = (unsigned char)value;
+    bytes[1] = (unsigned char)(value >> 8);
+}
+
+void put_32(unsigned char* bytes, uint32_t value)
+{
+    put_16(bytes, value);
+    put_16(bytes + 2, value >> 16);
+}
+
+// The colours a table holds by default: one per possible pixel value below
+// 24 bits per pixel, none above.
+int64_t table_colours(int32_t bit_count)
+{
+    return bit_count < FirstDirectColourBits ? (int64_t)1 << bit_count : 0;
+}
+
+}  // namespace
+
+void Bitmap::clear()
+{
+    width = 0;
+    height = 0;
+    bits_offset = 0;
+    colour_count = 0;
+    bit_count = 0;
+    entry_size = 0;
+    data.clear();
+}
+
+bool Bitmap::set_data(const void* bytes, int32_t count)
+{
+    if (!bytes || count < 1) {
+        clear();
+        return false;
+    }
+    data.assign(bytes, count);
+    return parse();
+}
+
+bool Bitmap::parse()
+{
+    const char* bytes = data.c_str();
+    int32_t header_size = data.length() > CoreHeaderSize ? (int32_t)get_32(bytes) : 0;
+    int64_t colours = 0;
+    if (header_size == CoreHeaderSize) {
+        width = (int32_t)get_16(bytes + 4);
+        height = (int32_t)get_16(bytes + 6);
+        bit_count = (int32_t)get_16(bytes + 10);
+        colours = table_colours(bit_count);
+        entry_size = 3;
+    } else if (header_size == InfoHeaderSize && data.length() >= InfoHeaderSize) {
+        width = (int32_t)get_32(bytes + 4);
+        height = (int32_t)get_32(bytes + 8);
+        bit_count = (int32_t)get_16(bytes + 14);
+        colours = get_32(bytes + 32);
+        if (colours == 0)
+            colours = table_colours(bit_count);
+        entry_size = 4;
+    } else {
+        clear();
+        return false;
+    }
+    // The drawing call finds the pixel bits behind the colour table, so a
+    // table that runs past the data would make it read outside the picture.
+    int64_t offset = header_size + colours * entry_size;
+    if (offset > data.length()) {
+        clear();
+        return false;
+    }
+    colour_count = (int32_t)colours;
+    bits_offset = (int32_t)offset;
+    return true;
+}
+
+bool Bitmap::read_from(ByteReader& in)
+{
+    clear();
+    char header[FileHeaderSize];
+    if (!in.read(header, FileHeaderSize) || header[0] != 'B' || header[1] != 'M')
+        return false;
+    int32_t length = (int32_t)get_32(header + 2) - FileHeaderSize;
+    String bytes;
+    if (length < 1 || !in.read_bytes(bytes, length))
+        return false;
+    data.swap(bytes);
+    return parse();
+}
+
+bool Bitmap::write_to(ByteWriter& out) const
+{
+    unsigned char header[FileHeaderSize];
+    header[0] = 'B';
+    header[1] = 'M';
+    put_32(header + 2, (uint32_t)data.length() + FileHeaderSize);
+    put_16(header + 6, 0);
+    put_16(header + 8, 0);
+    put_32(header + 10, (uint32_t)bits_offset + FileHeaderSize);
+    bool written = out.write(header, FileHeaderSize);
+    return out.write(data.c_str(), data.length()) && written;
+}

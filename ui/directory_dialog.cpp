@@ -1,0 +1,85 @@
+// The directory dialog: the user confirms or edits the installation directory.
+#include "ui/directory_dialog.h"
+
+#include "platform/settings.h"
+#include "ui/center_window.h"
+#include "ui/folder_browser.h"
+#include "ui/message_table.h"
+#include "ui/resource_ids.h"
+#include "ui/windows.h"
+
+#include <windows.h>
+
+namespace {
+
+const int32_t MessageHeading = 11;
+const int32_t MessageCaption = 24;
+const int32_t MessageOk = 48;
+const int32_t MessageCancel = 49;
+const int32_t MessageBrowse = 52;
+
+// The longest path the field takes, and the buffer that holds it with its NUL.
+const int MaxDirectoryLength = 259;
+
+String field_text(HWND dialog)
+{
+    char buffer[MaxDirectoryLength + 1] = "";
+    /* length = */ GetDlgItemTextA(dialog, DIRECTORY_EDIT, buffer, sizeof buffer);
+    return String(buffer);
+}
+
+INT_PTR open_dialog(HWND dialog)
+{
+    center_window(dialog);
+    /* ok = */ SetDlgItemTextA(dialog, DIALOG_HEADING, message(MessageHeading));
+    /* ok = */ SetDlgItemTextA(dialog, DIRECTORY_EDIT, settings.install_directory.c_str());
+    /* previous = */ SendDlgItemMessageA(dialog, DIRECTORY_EDIT, EM_LIMITTEXT, MaxDirectoryLength, 0);
+    /* ok = */ SetDlgItemTextA(dialog, DIALOG_ACCEPT, message(MessageOk));
+    /* ok = */ SetDlgItemTextA(dialog, DIALOG_DECLINE, message(MessageCancel));
+    /* ok = */ SetDlgItemTextA(dialog, DIRECTORY_BROWSE, message(MessageBrowse));
+    /* ok = */ SetWindowTextA(dialog, message(MessageCaption));
+    return TRUE;
+}
+
+void browse(HWND dialog)
+{
+    String path = field_text(dialog);
+    if (browse_for_folder(dialog, path))
+        /* ok = */ SetDlgItemTextA(dialog, DIRECTORY_EDIT, path.c_str());
+}
+
+INT_PTR command(HWND dialog, int id)
+{
+    switch (id) {
+    case DIALOG_ACCEPT:
+        settings.install_directory = field_text(dialog);
+        /* ok = */ EndDialog(dialog, 1);
+        return TRUE;
+    case DIALOG_DECLINE:
+        /* ok = */ EndDialog(dialog, 0);
+        return TRUE;
+    case DIRECTORY_BROWSE:
+        browse(dialog);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+INT_PTR CALLBACK directory_procedure(HWND dialog, UINT kind, WPARAM wparam, LPARAM lparam)
+{
+    switch (kind) {
+    case WM_INITDIALOG:
+        return open_dialog(dialog);
+    case WM_COMMAND:
+        return command(dialog, LOWORD(wparam));
+    }
+    return FALSE;
+}
+
+}  // namespace
+
+bool choose_directory()
+{
+    return DialogBoxParamA((HINSTANCE)settings.instance, "ChooseDirDlg", background_window, directory_procedure,
+                           0) == 1;
+}
