@@ -1,8 +1,11 @@
-// The two runs that the entry point chooses between. This engine does not yet
-// read installation archives or uninstall records, so both runs end with a
-// fatal error that says what is missing instead of ending silently.
+// The two runs that the entry point chooses between. The installation reads
+// its archive and then stops, because the installation sequence that follows
+// the archive does not exist yet; the uninstallation does not exist yet
+// either. Both end with a fatal error that says what is missing instead of
+// ending silently.
 #include "app/run_modes.h"
 
+#include "archive/installer_archive.h"
 #include "core/fatal.h"
 
 bool uninstall_product(const String& product_name)
@@ -10,10 +13,11 @@ bool uninstall_product(const String& product_name)
     fatal_errorf("Cannot uninstall \"%s\": this engine has no uninstaller yet.", product_name.c_str());
 }
 
+// Temporary end of the installer: everything up to the uninstaller image
+// has been read and checked when the fatal error is shown.
 void install_from_own_executable(const String& run_afterwards)
 {
-    fatal_error("This program performs installations and uninstallations.\r\n"
-                "There is no installation archive present.\r\n"
-                "No Uninstallation parameters were specified.\r\n\r\n"
-                "You should not delete this program or execute it directly.");
+    load_installer_archive(installer_archive);
+    fatal_error("The installation script was read.\r\n"
+                "The installation sequence is not available in this build.");
 }

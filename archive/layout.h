@@ -48,7 +48,10 @@
 //   +H + script size = data block offset D
 //        data block, its first (payload length - D) bytes; the rest, if
 //        any, in the volume files
-//   +payload length .. S   unused (zero fill up to the raw data size)
+//   +payload length .. S   unused (zero fill up to the raw data size; the
+//        maker may set its last two bytes, PeChecksumAdjustSize, so that the
+//        PE checksum of the whole file comes out right, because that
+//        checksum covers the image checksum and the image checksum covers it)
 //
 // THE SCRIPT (after unscrambling and decompressing; see archive/script.h for
 // the fields in stream order): ProductFlags first, ScriptEndMarker last.
@@ -106,6 +109,24 @@ constexpr int32_t PeSectionVirtualSizeField = 8;
 constexpr int32_t PeSectionVirtualAddressField = 12;
 constexpr int32_t PeSectionRawSizeField = 16;
 constexpr int32_t PeSectionRawOffsetField = 20;
+
+// Fields that the engine does not read but the archive maker sets when it
+// appends the payload section, relative to P (the optional header's fields
+// have the same offsets in PE32 and PE32+).
+constexpr int32_t PeSignatureSize = 4;               // "PE\0\0" at P
+constexpr int32_t PeOptionalMagicField = 0x18;       // 16 bits
+constexpr uint32_t PeOptionalMagic32 = 0x10B;
+constexpr uint32_t PeOptionalMagic64 = 0x20B;
+constexpr int32_t PeSectionAlignmentField = 0x38;    // 32 bits
+constexpr int32_t PeFileAlignmentField = 0x3C;       // 32 bits
+constexpr int32_t PeHeadersSizeField = 0x54;         // SizeOfHeaders, 32 bits
+constexpr int32_t PeChecksumField = 0x58;            // CheckSum, 32 bits
+constexpr int32_t PeSectionCharacteristicsField = 36;
+// The payload section holds initialised data that is only read.
+constexpr uint32_t PayloadSectionCharacteristics = 0x40000040u;
+// The 16-bit word at the end of the payload section's raw data that the
+// maker may set to make the PE checksum come out right.
+constexpr int32_t PeChecksumAdjustSize = 2;
 
 // Every header field the engine reads lies within this many bytes from the
 // start of the file: the largest PE offset, the largest optional header and
@@ -211,6 +232,22 @@ constexpr uint32_t FileKindSystemDir = 6;
 
 // A record has an IconFile text when its flags have either of these bits.
 constexpr uint32_t FileRecordIconFlags = 0x3;
+
+// The bits of FileRecordHead::flags.
+constexpr uint32_t FileFlagDesktopShortcut = 0x1;
+constexpr uint32_t FileFlagProgramGroupShortcut = 0x2;
+constexpr uint32_t FileFlagOverwriteMask = 0xC;       // one of the four modes below
+constexpr uint32_t FileOverwriteAlways = 0x0;
+constexpr uint32_t FileOverwriteNever = 0x4;          // the file is never placed
+constexpr uint32_t FileOverwriteIfExists = 0x8;       // only when the destination exists
+constexpr uint32_t FileOverwriteIfMissing = 0xC;      // only when it does not
+constexpr uint32_t FileFlagPermanent = 0x20;          // never removed by the uninstaller
+constexpr uint32_t FileFlagUninstallFolder = 0x40;    // placed in the uninstall folder
+
+// The attributes a FileRecord can give its file (FileRecordHead::attributes):
+// read-only 0x1, hidden 0x2, system 0x4, archive 0x20, temporary 0x100 and
+// offline 0x1000; other bits are ignored.
+constexpr uint32_t FileAttributeMask = 0x1127;
 
 // --- Volume files -------------------------------------------------------------
 

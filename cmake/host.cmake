@@ -35,6 +35,9 @@ qpk_host_tests(install_tests install_portable install/variable_expansion.cpp)
 # (its command-line front end, maker/main.cpp, is left out), compiled into
 # each test binary that needs them so that they run under the sanitizers.
 file(GLOB ARCHIVE_SOURCES CONFIGURE_DEPENDS archive/*.cpp)
+# The archive's engine glue reaches the platform and the user interface and
+# is built only for Windows.
+list(FILTER ARCHIVE_SOURCES EXCLUDE REGEX "/(installer_archive|script_defaults|background_hook)\\.cpp$")
 file(GLOB MAKER_SOURCES CONFIGURE_DEPENDS maker/*.cpp)
 list(FILTER MAKER_SOURCES EXCLUDE REGEX "main\\.cpp$")
 qpk_host_tests(archive_tests archive ${ARCHIVE_SOURCES})

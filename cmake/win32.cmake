@@ -33,6 +33,11 @@ if(CMAKE_BUILD_TYPE STREQUAL "Release")
   target_link_options(quillpack PRIVATE -s)
 endif()
 
+# A test program that shows one of the engine's windows, chosen by its command
+# line, with a message table of its own; the end-to-end tests drive it.
+add_executable(ui_driver WIN32 tests/ui/dialog_driver.cpp ui/fatal_error.cpp ui/quillpack.rc)
+target_link_libraries(ui_driver engine_parts)
+
 # GoogleTest from Debian's sources, built with MinGW for the tests under Wine.
 add_library(gtest_w32 STATIC
   ${GTEST_SOURCE_DIR}/googletest/src/gtest-all.cc
@@ -72,7 +77,11 @@ function(qpk_w32_tests name)
 endfunction()
 
 qpk_w32_tests(core_tests_w32 core)
-qpk_w32_tests(engine_tests app platform ui archive install uninstall)
+qpk_w32_tests(engine_tests app platform ui archive archive_win32 install uninstall)
+# The dialog tests open the engine's own dialog templates.
+if(TARGET engine_tests)
+  target_sources(engine_tests PRIVATE ui/quillpack.rc)
+endif()
 
 # End-to-end tests: real executables under Wine, driven like a user would.
 file(GLOB E2E_TESTS CONFIGURE_DEPENDS tests/e2e/*_test.py)

@@ -195,7 +195,7 @@ int32_t Vector<T>::capacity_for(int32_t n)
     int64_t wanted = (int64_t)n * 3 / 2;
     if (wanted < 6)
         wanted = 6;
-    if (wanted >= 2048)
+    if (wanted > 2048)
         wanted = (int64_t)n + 2048;
     return wanted > INT32_MAX ? INT32_MAX : (int32_t)wanted;
 }
@@ -575,7 +575,7 @@ template <typename T>
 void Vector<T>::check_index(int32_t index) const
 {
     if (index < 0 || index >= this->count_)
-        fatal_errorf("Vector<%s>[%d]\nmax_index = %d", type_name<T>(), index, this->count_ - 1);
+        fatal_errorf("Vector<%s>[%d]\nmax_index = %d", type_name<T>(), index, this->count_);
 }
 
 template <typename T>

@@ -1,32 +1,16 @@
 // Finding files by name or pattern, with each entry's times, attributes and size.
 #include "platform/file_finder.h"
 
-#include <windows.h>
+#include "platform/platform_time.h"
 
-// A platform file time (UTC) as a local DateTime; a time the platform cannot
-// convert gives the record with no date set.
-static DateTime local_date_time(const FILETIME& utc)
-{
-    DateTime result;
-    FILETIME local;
-    SYSTEMTIME parts;
-    if (!FileTimeToLocalFileTime(&utc, &local) || !FileTimeToSystemTime(&local, &parts))
-        return result;
-    result.year = parts.wYear;
-    result.month = parts.wMonth;
-    result.day = parts.wDay;
-    result.hour = parts.wHour;
-    result.minute = parts.wMinute;
-    result.second = parts.wSecond;
-    return result;
-}
+#include <windows.h>
 
 static void fill(const WIN32_FIND_DATAA& data, FileInfo& info)
 {
-    info.accessed = local_date_time(data.ftLastAccessTime);
+    info.accessed = from_file_time(&data.ftLastAccessTime);
     info.attributes = data.dwFileAttributes;
-    info.modified = local_date_time(data.ftLastWriteTime);
-    info.created = local_date_time(data.ftCreationTime);
+    info.modified = from_file_time(&data.ftLastWriteTime);
+    info.created = from_file_time(&data.ftCreationTime);
     info.name.assign_bounded(data.cFileName, sizeof data.cFileName);
     info.short_name.assign_bounded(data.cAlternateFileName, sizeof data.cAlternateFileName);
     info.size = (int64_t)(((uint64_t)data.nFileSizeHigh << 32) | data.nFileSizeLow);

@@ -6,8 +6,9 @@
 
 #include <string.h>
 
-// Reading an existing file while others may also read it.
-static constexpr uint32_t ReadShared = File::OpenExisting | File::ShareRead;
+// Reading an existing file while others may also read it (and, since this
+// opener does not write, also write it).
+static constexpr uint32_t ReadShared = File::OpenExisting | File::NoWrite | File::ShareRead;
 // Only to learn whether the file is there: no access, any sharing, closed at once.
 static constexpr uint32_t ExistenceTest =
     File::OpenExisting | File::NoRead | File::NoWrite | File::ShareRead | File::ShareWrite | File::CloseAfterOpen;

@@ -94,8 +94,9 @@ public:
     // flags) into text and closes the key. False only when the key cannot be
     // opened; text is then unchanged.
     bool read_string_at(RegistryKey root, const char* subkey, const char* name, String& text, int32_t flags);
-    // The value path is the key path, a backslash and the value name; the
-    // default when the path is empty or the key cannot be opened.
+    // The value path is the key path, a backslash and the value name. The
+    // default only when the path is empty or the key cannot be opened; a
+    // missing value reads as the empty text.
     String get_value_at(RegistryKey root, const char* value_path, const char* default_text, int32_t flags);
 
     // Writing values of the current key; each answers false when nothing is

@@ -1,6 +1,8 @@
 // The two process-wide windows, the owner of message boxes, the pump and the exit.
 #include "ui/windows.h"
 
+#include "platform/library_loader.h"
+
 #include <windows.h>
 
 WindowHandle background_window = nullptr;
@@ -35,6 +37,9 @@ void exit_program()
         background_window = nullptr;
     }
     /* stopped_early = */ pump_messages();
+    // The libraries loaded at run time are freed here, not from an atexit
+    // handler, which may run while the process unloads its DLLs.
+    free_loaded_libraries();
     ExitProcess(1);
 }
 

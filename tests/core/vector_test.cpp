@@ -148,9 +148,15 @@ TEST(VectorGrowth, MiddleInsertMovesTheCheaperSide) {
     EXPECT_EQ(v.front_index(), 1);
     v.insert(15, 200);  // back half with room behind: the back part moves
     EXPECT_EQ(v.front_index(), 1);
+    v.insert(11, 300);  // exactly half way counts as the back half
+    EXPECT_EQ(v.front_index(), 1);
+    v.insert(10, 400);  // just before half way: the front part moves
+    EXPECT_EQ(v.front_index(), 0);
     std::vector<int> want = range(0, 19);
     want.insert(want.begin() + 3, 100);
     want.insert(want.begin() + 15, 200);
+    want.insert(want.begin() + 11, 300);
+    want.insert(want.begin() + 10, 400);
     EXPECT_TRUE(holds(v, want));
 }
 
@@ -175,6 +181,8 @@ TEST(VectorRemoval, RangesMoveTheSmallerSide) {
         {17, 19, 0},  // at the back: nothing moves
         {2, 4, 3},    // few before: they move back
         {14, 16, 0},  // few behind: they move forward
+        {5, 14, 10},  // as many before as behind: those before move back
+        {6, 14, 0},   // fewer behind than before: those behind move forward
         {-5, 1, 2},   // first raised to 0
         {18, 99, 0},  // last lowered to count - 1
     };
@@ -358,6 +366,14 @@ TEST(VectorResize, LargeWasteIsGivenBack) {
     v.set_count(1000);
     EXPECT_EQ(v.capacity(), 1500);
     EXPECT_EQ(v.front_index(), 125);
+    // The limit lies between 2,047 and 2,048 slots of waste.
+    Vector<int> w;
+    w.set_count(1500);
+    ASSERT_EQ(w.capacity(), 3548);
+    w.set_count(1001);
+    EXPECT_EQ(w.capacity(), 3548);
+    w.set_count(1000);
+    EXPECT_EQ(w.capacity(), 1500);
 }
 
 TEST(VectorResize, ElementsThatWouldRunPastTheEndAreRecentred) {
@@ -384,6 +400,16 @@ TEST(VectorRotate, UsesTheRoomBehindOrInFront) {
     EXPECT_EQ(v.front_index(), 7);
     EXPECT_EQ(v.capacity(), 30);
     v.rotate_backward(5);
+    EXPECT_EQ(v.front_index(), 2);
+    EXPECT_TRUE(holds(v, range(0, 19)));
+    // Exactly as much room as needed is enough, behind and in front.
+    v.rotate_forward(8);
+    EXPECT_EQ(v.front_index(), 10);
+    EXPECT_EQ(v.capacity(), 30);
+    v.rotate_backward(10);
+    EXPECT_EQ(v.front_index(), 0);
+    EXPECT_EQ(v.capacity(), 30);
+    v.rotate_forward(2);
     EXPECT_EQ(v.front_index(), 2);
     EXPECT_TRUE(holds(v, range(0, 19)));
     // More than the room behind: the elements go to a new array in rotated order.

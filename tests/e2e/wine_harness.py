@@ -69,11 +69,17 @@ def parse_boxes(log):
 class WineSession:
     """A throwaway prefix and display; use as a context manager."""
 
-    def __init__(self, base, artifacts, name, windows_version=None):
+    def __init__(self, base, artifacts, name, windows_version=None, screen="1024x768", window_frames=False):
+        """screen is the display's size; with window_frames Wine draws the
+        captions and frames of windows itself (no window manager runs on the
+        display), so that screenshots show them and a window's X geometry is
+        its whole window rectangle rather than its client area."""
         self.base = os.path.abspath(base)
         self.artifacts = artifacts
         self.name = name
         self.windows_version = windows_version
+        self.screen = screen
+        self.window_frames = window_frames
 
     def __enter__(self):
         self.scratch = tempfile.mkdtemp(prefix="qpk-e2e-")
@@ -84,6 +90,8 @@ class WineSession:
                         WINEDLLOVERRIDES="mscoree,mshtml=", WINEDEBUG="-all,trace+msgbox")
         if self.windows_version:
             self.wine(["reg", "add", r"HKCU\Software\Wine", "/v", "Version", "/d", self.windows_version, "/f"])
+        if self.window_frames:
+            self.wine(["reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v", "Managed", "/d", "N", "/f"])
         return self
 
     def __exit__(self, *exc):
@@ -94,7 +102,7 @@ class WineSession:
 
     def _start_display(self):
         read_end, write_end = os.pipe()
-        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen + "x24",
                                       "-nolisten", "tcp"], pass_fds=[write_end], stderr=subprocess.DEVNULL)
         os.close(write_end)
         with os.fdopen(read_end) as pipe:
@@ -135,6 +143,60 @@ class WineSession:
             out.write("@\"Z:%s\" %s\n" % (program.replace("/", "\\"), args))
         return ["wine", "cmd", "/c", batch]
 
+    def start(self, program, args=()):
+        """Starts program with args (as for run) and returns at once; the
+        Running object watches its output and ends it."""
+        log_path = os.path.join(self.scratch, "start-%d.log" % time.monotonic_ns())
+        with open(log_path, "w") as log:
+            process = subprocess.Popen(self._command(program, args), env=self.env, stdout=log,
+                                       stderr=subprocess.STDOUT, cwd=self.scratch)
+        return Running(self, process, log_path)
+
+    def find_window(self, name, timeout=30):
+        """The X window id of the newest visible window whose name matches the
+        regular expression, waiting for it; None after the time bound."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name], env=self.env,
+                                   capture_output=True, text=True, timeout=10).stdout.split()
+            if found:
+                return found[-1]
+            time.sleep(0.2)
+        return None
+
+    def geometry(self, window):
+        """(x, y, width, height) of an X window on the screen."""
+        out = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], env=self.env,
+                             capture_output=True, text=True, timeout=10).stdout
+        values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+    def _focus(self, window):
+        subprocess.run(["xdotool", "windowactivate", "--sync", window], env=self.env,
+                       stderr=subprocess.DEVNULL, timeout=10)
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], env=self.env,
+                       stderr=subprocess.DEVNULL, timeout=10)
+
+    def key(self, window, *keys):
+        """Gives the window the focus and presses the keys (xdotool names) one after another."""
+        self._focus(window)
+        for key in keys:
+            subprocess.run(["xdotool", "key", "--delay", "100", key], env=self.env, timeout=10)
+            time.sleep(0.3)
+
+    def type_text(self, window, text):
+        """Gives the window the focus and types the text as keystrokes."""
+        self._focus(window)
+        subprocess.run(["xdotool", "type", "--delay", "30", text], env=self.env, timeout=60)
+        time.sleep(0.3)
+
+    def click(self, x, y, count=1):
+        """Clicks the left button count times (2: a double click) at a screen position."""
+        subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], env=self.env, timeout=10)
+        subprocess.run(["xdotool", "click", "--repeat", str(count), "--delay", "80", "1"], env=self.env,
+                       timeout=10)
+        time.sleep(0.3)
+
     def run(self, program, args=(), answers=(), timeout=60, capture=None):
         """Runs program with args (a list, or a command-line text); answers each message box in turn with the given
         key (Return when the list runs out), after a screenshot labelled with
@@ -162,6 +224,100 @@ class WineSession:
         process.wait()
         log = open(log_path, errors="replace").read()
         return Result(process.returncode, parse_boxes(log), log, timed_out)
+
+
+class Running:
+    """A program started with WineSession.start: its output so far, its
+    message boxes, and a bounded wait for its end."""
+
+    def __init__(self, session, process, log_path):
+        self.session = session
+        self.process = process
+        self.log_path = log_path
+
+    def log(self):
+        return open(self.log_path, errors="replace").read()
+
+    def boxes(self):
+        return parse_boxes(self.log())
+
+    def wait_for(self, condition, timeout=30):
+        """Polls condition() until it gives a true value, which is returned;
+        None when the time bound passes or the program ends first."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            value = condition()
+            if value:
+                return value
+            if self.process.poll() is not None:
+                return condition()
+            time.sleep(0.2)
+        return None
+
+    def wait_for_output(self, pattern, timeout=30):
+        """The first match of the regular expression in the output, waiting for it."""
+        return self.wait_for(lambda: re.search(pattern, self.log()), timeout)
+
+    def wait_for_box(self, count, timeout=30):
+        """Waits until count message boxes have opened; the boxes, or None."""
+        boxes = self.wait_for(lambda: len(self.boxes()) >= count and self.boxes(), timeout)
+        if boxes:
+            time.sleep(0.5)  # let the box map before it gets keys
+        return boxes
+
+    def answer_box(self, key):
+        """Presses key in the newest visible window, the box that just opened."""
+        self.session._answer(key)
+
+    def finish(self, timeout=30):
+        """Waits for the end (killing the program at the time bound) and gives its Result."""
+        timed_out = False
+        try:
+            self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            timed_out = True
+            print("timed out; screenshot: %s" % self.session.screenshot("timeout"), file=sys.stderr)
+            self.process.send_signal(signal.SIGKILL)
+            self.process.wait()
+        log = self.log()
+        return Result(self.process.returncode, parse_boxes(log), log, timed_out)
+
+
+class Image:
+    """The pixels of a screenshot, read through ImageMagick as a binary PPM."""
+
+    def __init__(self, path):
+        data = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], capture_output=True, check=True,
+                              timeout=60).stdout
+        fields, position = [], 0
+        while len(fields) < 4:
+            while data[position:position + 1].isspace():
+                position += 1
+            if data[position:position + 1] == b"#":
+                position = data.index(b"\n", position)
+                continue
+            end = position
+            while not data[end:end + 1].isspace():
+                end += 1
+            fields.append(data[position:end])
+            position = end
+        if fields[0] != b"P6" or fields[3] != b"255":
+            raise ValueError("unexpected image format %r" % fields)
+        self.width, self.height = int(fields[1]), int(fields[2])
+        self.pixels = data[position + 1:]
+
+    def pixel(self, x, y):
+        """(red, green, blue) at x, y."""
+        i = (y * self.width + x) * 3
+        return tuple(self.pixels[i:i + 3])
+
+    def region(self, left, top, right, bottom):
+        """The raw bytes of the rectangle's rows, for comparing two shots."""
+        rows = []
+        for y in range(max(top, 0), min(bottom, self.height)):
+            start = (y * self.width + max(left, 0)) * 3
+            rows.append(self.pixels[start:start + (min(right, self.width) - max(left, 0)) * 3])
+        return b"".join(rows)
 
 
 def parse_arguments():

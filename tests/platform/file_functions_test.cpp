@@ -49,6 +49,32 @@ TEST_F(FileFunctions, ReadFileOfAFileInUse)
     EXPECT_TRUE(contents.is_empty());
 }
 
+TEST_F(FileFunctions, ReadOnlyFilesAreReadAndCompared)
+{
+    String path = in_root("read only.txt");
+    ASSERT_TRUE(raw_write_file(path, "fixed"));
+    ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    String contents;
+    EXPECT_EQ(read_file(path.c_str(), contents), OpenSucceeded);
+    EXPECT_STREQ(contents.c_str(), "fixed");
+    EXPECT_TRUE(file_matches(path.c_str(), "fixed", 5));
+    EXPECT_TRUE(file_exists(path.c_str()));
+}
+
+TEST_F(FileFunctions, ReadingDoesNotKeepOthersFromWriting)
+{
+    // While another program writes the file (sharing only reading), the
+    // readers still get in: they do not ask for write access.
+    String path = in_root("being written.txt");
+    ASSERT_TRUE(raw_write_file(path, "partial"));
+    File writer;
+    ASSERT_EQ(writer.open(path, File::OpenExisting | File::ShareRead), OpenSucceeded);
+    String contents;
+    EXPECT_EQ(read_file(path.c_str(), contents), OpenSucceeded);
+    EXPECT_STREQ(contents.c_str(), "partial");
+    EXPECT_TRUE(file_matches(path.c_str(), "partial", 7));
+}
+
 TEST_F(FileFunctions, WriteFileCreatesAndReplaces)
 {
     String path = in_root("written.txt");
@@ -92,8 +118,9 @@ TEST_F(FileFunctions, AppendToFile)
                                         << (c.text ? c.text : "(null)") << " options " << c.options);
         String path = in_root("log.txt");
         DeleteFileA(path.c_str());
-        if (c.before)
+        if (c.before) {
             ASSERT_TRUE(raw_write_file(path, c.before));
+        }
         EXPECT_EQ(append_to_file(path.c_str(), c.text, c.options), c.result);
         EXPECT_STREQ(raw_read_file(path).c_str(), c.after);
     }

@@ -93,13 +93,15 @@ TEST_F(FileTest, CreationModes)
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << (c.exists ? " existing" : " missing"));
         String path = in_root("mode.txt");
         DeleteFileA(path.c_str());
-        if (c.exists)
+        if (c.exists) {
             ASSERT_TRUE(raw_write_file(path, "old"));
+        }
         File file;
         EXPECT_EQ(file.open(path, c.mode), c.code);
         EXPECT_EQ(file.is_open(), c.code == 0);
-        if (c.code != 0)
+        if (c.code != 0) {
             EXPECT_STREQ(file.error().c_str(), open_result_text(c.code));
+        }
         EXPECT_STREQ(file.name().c_str(), path.c_str());
         file.close();
         EXPECT_STREQ(raw_read_file(path).c_str(), c.contents);
@@ -179,23 +181,24 @@ TEST_F(FileTest, ReaderWithoutWriteAccessAlsoLetsOthersWrite)
     }
 }
 
-TEST_F(FileTest, LockedRangeIsUnreadableUntilClose)
+TEST_F(FileTest, LockedRangeIsReleasedOnClose)
 {
+    // Wine does not keep other handles from reading a locked range, so the
+    // lock shows in another opener's attempt to lock an overlapping range.
     String path = digits_file(in_root("locked.txt"));
     File owner;
     ASSERT_EQ(owner.open(path, File::OpenExisting | File::ShareRead | File::ShareWrite), OpenSucceeded);
     ASSERT_TRUE(owner.lock(2, 4));
+    ASSERT_TRUE(owner.lock(8, 1));
     File other;
-    ASSERT_EQ(other.open(path, File::OpenExisting | File::NoWrite | File::ShareRead | File::ShareWrite),
-              OpenSucceeded);
-    char bytes[3] = {};
-    EXPECT_FALSE(other.read_at(3, bytes, 2));
+    ASSERT_EQ(other.open(path, File::OpenExisting | File::ShareRead | File::ShareWrite), OpenSucceeded);
+    EXPECT_FALSE(other.lock(5, 2));
     EXPECT_FALSE(other.error().is_empty());
-    EXPECT_TRUE(other.read_at(7, bytes, 2));
-    EXPECT_STREQ(bytes, "78");
+    EXPECT_FALSE(other.lock(8, 1));
+    EXPECT_TRUE(other.lock(6, 2));
     owner.close();
-    EXPECT_TRUE(other.read_at(3, bytes, 2));
-    EXPECT_STREQ(bytes, "34");
+    EXPECT_TRUE(other.lock(2, 4));
+    EXPECT_TRUE(other.lock(8, 1));
 }
 
 TEST_F(FileTest, ClosedFileRefusesToLock)
@@ -476,7 +479,7 @@ TEST_F(FileTest, InMemoryChangesAreWrittenBackOnClose)
 {
     String path = digits_file(in_root("memory.txt"));
     File file;
-    ASSERT_EQ(file.open(path, File::OpenExisting | File::LoadIntoMemory), OpenSucceeded);
+    ASSERT_EQ(file.open(path, File::OpenExisting | File::ShareRead | File::LoadIntoMemory), OpenSucceeded);
     EXPECT_TRUE(file.in_memory());
     EXPECT_FALSE(file.dirty());
     EXPECT_EQ(file.size(), 10);

@@ -78,8 +78,9 @@ protected:
         String resource = version_resource(tables, count);
         HANDLE update = BeginUpdateResourceA(image.c_str(), TRUE);
         EXPECT_NE(update, nullptr);
-        EXPECT_TRUE(UpdateResourceA(update, RT_VERSION, MAKEINTRESOURCEA(1), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
-                                    resource.data(), (DWORD)resource.length()));
+        WORD language = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
+        EXPECT_TRUE(UpdateResourceA(update, RT_VERSION, MAKEINTRESOURCEA(1), language, resource.data(),
+                                    (DWORD)resource.length()));
         EXPECT_TRUE(EndUpdateResourceA(update, FALSE));
         return image;
     }

@@ -14,7 +14,7 @@ namespace {
 
 const char* const ShellFolders = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 const char* const CurrentVersion = "Software\\Microsoft\\Windows\\CurrentVersion";
-const char* const Setup = "Software\\Microsoft\\Windows\\CurrentVersion\\Setup";
+const char* const SetupKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Setup";
 
 // One folder lookup with the registry value behind it.
 struct Lookup {
@@ -106,7 +106,7 @@ TEST_F(ShellFoldersTest, TrailingBackslashRule)
     };
     for (const Lookup& l : Lookups) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(String(l.label) + " " + c.stored);
+            SCOPED_TRACE((String(l.label) + " " + c.stored).c_str());
             ASSERT_TRUE(registry.set(l.root, l.key, l.name, c.stored));
             EXPECT_STREQ(l.read().c_str(), c.want);
         }
@@ -250,10 +250,10 @@ TEST_F(ShellFoldersTest, BootDrive)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
-        ASSERT_TRUE(registry.set(HKEY_LOCAL_MACHINE, Setup, "BootDir", c.stored));
+        ASSERT_TRUE(registry.set(HKEY_LOCAL_MACHINE, SetupKey, "BootDir", c.stored));
         EXPECT_EQ(boot_drive(), c.want);
     }
-    ASSERT_TRUE(registry.remove(HKEY_LOCAL_MACHINE, Setup, "BootDir"));
+    ASSERT_TRUE(registry.remove(HKEY_LOCAL_MACHINE, SetupKey, "BootDir"));
     EXPECT_EQ(boot_drive(), 'C');
 }
 

@@ -65,20 +65,23 @@ TEST(SystemVersionChild, Report)
     const char* path = getenv(ReportVariable);
     if (!path)
         GTEST_SKIP() << "the child of SystemVersion.ReportedUnderEachVersion";
-    FILE* out = fopen(path, "w");
+    FILE* out = fopen(path, "wb");
     ASSERT_NE(out, nullptr);
     fprintf(out, "%u\n%d\n%s\n", (unsigned)system_kind(), is_nt_family() ? 1 : 0, system_name().c_str());
     fclose(out);
 }
 
 // Runs this test program again with a filter on SystemVersionChild.Report,
-// waits at most a minute, and returns the child's report (empty on failure).
+// without standard handles, waits at most a minute, and returns the child's
+// report (empty on failure).
 String run_child_report(const String& report_path)
 {
     SetEnvironmentVariableA(ReportVariable, report_path.c_str());
     String command = "\"" + program_path() + "\" --gtest_filter=SystemVersionChild.Report";
+    // The child's own test output would only interleave with this one's.
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
     PROCESS_INFORMATION process = {};
     BOOL started = CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                                   &startup, &process);

@@ -1,0 +1,144 @@
+// Host files through the C library: whole files, modification times, sorted directory listings.
+#include "maker/host_files.h"
+
+#include <dirent.h>
+#include <errno.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <time.h>
+
+static void set_error(String& error, const char* what, const char* path)
+{
+    error.format("%s '%s': %s", what, path, strerror(errno));
+}
+
+bool read_host_file(const char* path, String& contents, String& error)
+{
+    contents.clear();
+    FILE* file = fopen(path, "rb");
+    if (!file) {
+        set_error(error, "cannot open", path);
+        return false;
+    }
+    char buffer[65536];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, file)) > 0) {
+        if ((int64_t)contents.length() + (int64_t)n > 0x7FFFFFF0) {
+            fclose(file);
+            contents.clear();
+            error.format("'%s' is too large", path);
+            return false;
+        }
+        contents.append(buffer, (int32_t)n);
+    }
+    bool failed = ferror(file) != 0;
+    fclose(file);
+    if (failed) {
+        set_error(error, "cannot read", path);
+        contents.clear();
+    }
+    return !failed;
+}
+
+bool write_host_file(const char* path, const String& contents, String& error)
+{
+    FILE* file = fopen(path, "wb");
+    if (!file) {
+        set_error(error, "cannot create", path);
+        return false;
+    }
+    size_t n = (size_t)contents.length();
+    bool ok = fwrite(contents.c_str(), 1, n, file) == n;
+    ok = fclose(file) == 0 && ok;
+    if (!ok)
+        set_error(error, "cannot write", path);
+    return ok;
+}
+
+DateTime utc_date_time(int64_t seconds)
+{
+    // Days and seconds of the day, then the civil date of the day count
+    // (the proleptic Gregorian calendar), without the C library's time_t
+    // limits on 32-bit hosts.
+    int64_t days = seconds / 86400, rest = seconds % 86400;
+    if (rest < 0) {
+        rest += 86400;
+        --days;
+    }
+    int64_t z = days + 719468;
+    int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    int64_t doe = z - era * 146097;
+    int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    int64_t mp = (5 * doy + 2) / 153;
+    DateTime t;
+    t.day = (int32_t)(doy - (153 * mp + 2) / 5 + 1);
+    t.month = (int32_t)(mp < 10 ? mp + 3 : mp - 9);
+    t.year = (int32_t)(yoe + era * 400 + (t.month <= 2 ? 1 : 0));
+    t.hour = (int32_t)(rest / 3600);
+    t.minute = (int32_t)(rest / 60 % 60);
+    t.second = (int32_t)(rest % 60);
+    return t;
+}
+
+bool host_file_time(const char* path, DateTime& time, String& error)
+{
+    struct stat info;
+    if (stat(path, &info) != 0) {
+        time.clear();
+        set_error(error, "cannot examine", path);
+        return false;
+    }
+    time = utc_date_time((int64_t)info.st_mtime);
+    return true;
+}
+
+bool is_host_directory(const char* path)
+{
+    struct stat info;
+    return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool is_host_file(const char* path)
+{
+    struct stat info;
+    return stat(path, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+static int compare_names(const String* a, const String* b)
+{
+    return a->compare(*b);
+}
+
+bool list_host_directory(const char* path, Vector<String>& names, String& error)
+{
+    names.clear();
+    DIR* dir = opendir(path);
+    if (!dir) {
+        set_error(error, "cannot list", path);
+        return false;
+    }
+    while (struct dirent* entry = readdir(dir)) {
+        String full = String(path) + "/" + entry->d_name;
+        if (is_host_file(full.c_str()))
+            names.append(String(entry->d_name));
+    }
+    closedir(dir);
+    names.sort(compare_names);
+    return true;
+}
+
+bool source_date_epoch(int64_t& seconds)
+{
+    const char* text = getenv("SOURCE_DATE_EPOCH");
+    if (!text || !*text)
+        return false;
+    char* end = nullptr;
+    long long value = strtoll(text, &end, 10);
+    if (*end != '\0')
+        return false;
+    seconds = (int64_t)value;
+    return true;
+}

@@ -1,0 +1,42 @@
+// Host files: whole-file reads and writes, file times and directory listings for the archive maker.
+#pragma once
+
+#include "core/date_time.h"
+#include "core/string.h"
+#include "core/vector.h"
+
+#include <stdint.h>
+
+// These run on the machine that builds an installer (Linux, or Windows for
+// qpkmake.exe) through the C library and POSIX calls that both offer. On
+// failure each fills error with the path and the system's reason.
+
+// Reads the whole file. On failure contents is cleared.
+bool read_host_file(const char* path, String& contents, String& error);
+
+// Creates or replaces the file with the bytes.
+bool write_host_file(const char* path, const String& contents, String& error);
+
+// The file's last modification time as a record in UTC, so that an
+// installer never depends on the time zone of the machine that built it.
+// On failure time is cleared.
+bool host_file_time(const char* path, DateTime& time, String& error);
+
+// True when the path names an existing directory.
+bool is_host_directory(const char* path);
+
+// True when the path names an existing regular file.
+bool is_host_file(const char* path);
+
+// The names of the regular files in the directory (no subdirectories),
+// sorted by their bytes so that every listing of the same directory comes out
+// in the same order. On failure names is cleared.
+bool list_host_directory(const char* path, Vector<String>& names, String& error);
+
+// The UTC date and time of a count of seconds since 1970-01-01 00:00:00.
+DateTime utc_date_time(int64_t seconds);
+
+// The seconds since 1970 in the environment variable SOURCE_DATE_EPOCH, the
+// reproducible-builds convention for "the time this build stands for".
+// False, with seconds unchanged, when it is not set or not a number.
+bool source_date_epoch(int64_t& seconds);

@@ -1,0 +1,126 @@
+// Reading a project file: its sections in turn, then the defaults and the message table.
+#include "maker/project.h"
+
+#include "archive/product_flags.h"
+#include "maker/host_files.h"
+#include "maker/project_parser.h"
+
+#include <stdarg.h>
+
+bool ProjectParser::fail(int32_t line, const char* format, ...)
+{
+    error.format("%s:%d: ", project.path.c_str(), line);
+    va_list args;
+    va_start(args, format);
+    error.append_format_list(format, args);
+    va_end(args);
+    return false;
+}
+
+bool ProjectParser::read_file(int32_t line, const String& name, String& contents)
+{
+    if (name.is_empty())
+        return fail(line, "a file name is missing");
+    String reason;
+    if (!read_host_file(project_file_path(project, name).c_str(), contents, reason))
+        return fail(line, "%s", reason.c_str());
+    return true;
+}
+
+String project_file_path(const Project& project, const String& name)
+{
+    String path(name);
+    path.replace('\\', '/');
+    bool absolute = path.first_char() == '/' || (path.length() > 1 && path.char_at(1) == ':');
+    return absolute ? path : project.directory + path;
+}
+
+void split_options(const String& text, Vector<String>& parts)
+{
+    parts.clear();
+    String rest(text);
+    for (;;) {
+        int32_t bar = rest.find_char('|');
+        String part = rest.substring(0, bar < 0 ? All : bar);
+        part.trim();
+        parts.append(part);
+        if (bar < 0)
+            return;
+        rest.remove(0, bar + 1);
+    }
+}
+
+static bool read_section(ProjectParser& parser, const IniSection& section)
+{
+    const String& name = section.name;
+    if (name.compare("Product", false) == 0)
+        return read_product_section(parser, section);
+    if (name.compare("Files", false) == 0)
+        return read_files_section(parser, section);
+    if (name.compare("Delete", false) == 0)
+        return read_delete_section(parser, section);
+    if (name.compare("Association", false) == 0)
+        return read_association_section(parser, section);
+    if (name.compare("UninstallValues", false) == 0)
+        return read_uninstall_values_section(parser, section);
+    if (name.compare("Messages", false) == 0)
+        return read_messages_section(parser, section, String());
+    if (name.compare("Messages.", false, 9) == 0 && name.length() > 9)
+        return read_messages_section(parser, section, name.substring(9));
+    return parser.fail(section.number, "unknown section [%s]", name.c_str());
+}
+
+// The defaults of a project that says little: the flags of an ordinary
+// uninstallable product and the names of its uninstaller.
+static void apply_defaults(ProjectParser& parser)
+{
+    InstallScript& s = parser.project.script;
+    if (!parser.flags_given)
+        s.product_flags = Uninstallable | AskInstallDir | CompressedData | VerifyImageChecksum;
+    s.product_flags |= parser.implied_flags;
+    if (has_flag(s.product_flags, CustomColors) && !parser.title_color_given)
+        s.title_color = 0xFFFFFF;
+    if (s.uninstaller_name.is_empty())
+        s.uninstaller_name = "Uninstall.exe";
+    if (!parser.uninstall_subdir_given)
+        s.uninstall_subdir = "Uninstall";
+}
+
+bool parse_project(const String& text, const char* path, Project& project, String& error)
+{
+    project.path = path;
+    int32_t slash = project.path.find_last_char('/');
+    project.directory = slash < 0 ? String() : project.path.substring(0, slash + 1);
+    ProjectParser parser(project);
+    Vector<IniSection> sections;
+    int32_t line = 0;
+    String reason;
+    if (!parse_ini(text, sections, line, reason)) {
+        error.format("%s:%d: %s", path, line, reason.c_str());
+        return false;
+    }
+    for (int32_t i = 0; i < sections.count(); ++i) {
+        if (!read_section(parser, *sections.get(i))) {
+            error = parser.error;
+            return false;
+        }
+    }
+    if (!parser.name_given) {
+        error.format("%s: the [Product] section must give the product's Name", path);
+        return false;
+    }
+    apply_defaults(parser);
+    if (!build_message_table(parser)) {
+        error = parser.error;
+        return false;
+    }
+    return true;
+}
+
+bool load_project(const char* path, Project& project, String& error)
+{
+    String text;
+    if (!read_host_file(path, text, error))
+        return false;
+    return parse_project(text, path, project, error);
+}

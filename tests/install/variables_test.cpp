@@ -1,0 +1,188 @@
+// The script's 27 %Name% variables and their expansion with this machine's values.
+#include "install/variables.h"
+
+#include "install/shared_path.h"
+#include "platform/settings.h"
+#include "platform/system_locations.h"
+#include "platform/system_paths.h"
+
+#include "tests/support/registry_scratch.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const ShellFolders = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+const char* const CurrentVersion = "Software\\Microsoft\\Windows\\CurrentVersion";
+
+// A known installation and shared directory, put back afterwards.
+class VariablesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        init_system_locations();
+        saved_install = settings.install_directory;
+        saved_shared = shared_path;
+        settings.install_directory = "D:\\Apps\\Tool";
+        shared_path = "D:\\Shared";
+    }
+    void TearDown() override
+    {
+        settings.install_directory = saved_install;
+        shared_path = saved_shared;
+    }
+
+    static String expanded(const char* text)
+    {
+        String result(text);
+        expand_variables(result);
+        return result;
+    }
+
+    String saved_install;
+    String saved_shared;
+    RegistryScratch registry;
+};
+
+// Every folder value in the registry is made distinct, so that each token is
+// seen to take the value of its own lookup; the list is in substitution order.
+TEST_F(VariablesTest, EveryTokenInOrderWithItsValue)
+{
+    struct Value {
+        HKEY root;
+        const char* key;
+        const char* name;
+        const char* text;
+    };
+    const Value values[] = {
+        { HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\Setup", "BootDir", "e:\\" },
+        { HKEY_LOCAL_MACHINE, CurrentVersion, "ProgramFilesDir", "R:\\ProgramFiles" },
+        { HKEY_LOCAL_MACHINE, CurrentVersion, "DevicePath", "R:\\Device" },
+        { HKEY_LOCAL_MACHINE, CurrentVersion, "MediaPath", "R:\\Media\\" },
+        { HKEY_CURRENT_USER, ShellFolders, "Favorites", "R:\\Favorites" },
+        { HKEY_LOCAL_MACHINE, ShellFolders, "Common Favorites", "R:\\FavoritesAll" },
+        { HKEY_CURRENT_USER, ShellFolders, "Fonts", "R:\\Fonts" },
+        { HKEY_CURRENT_USER, ShellFolders, "Desktop", "R:\\Desktop" },
+        { HKEY_LOCAL_MACHINE, ShellFolders, "Common Desktop", "R:\\DesktopAll" },
+        { HKEY_CURRENT_USER, ShellFolders, "Personal", "R:\\Documents" },
+        { HKEY_LOCAL_MACHINE, ShellFolders, "Common Documents", "R:\\DocumentsAll" },
+        { HKEY_CURRENT_USER, ShellFolders, "Start Menu", "R:\\StartMenu" },
+        { HKEY_LOCAL_MACHINE, ShellFolders, "Common Start Menu", "R:\\StartMenuAll" },
+        { HKEY_CURRENT_USER, ShellFolders, "Programs", "R:\\Programs" },
+        { HKEY_LOCAL_MACHINE, ShellFolders, "Common Programs", "R:\\ProgramsAll" },
+        { HKEY_CURRENT_USER, ShellFolders, "Startup", "R:\\Startup" },
+        { HKEY_LOCAL_MACHINE, ShellFolders, "Common Startup", "R:\\StartupAll" },
+    };
+    for (const Value& v : values)
+        ASSERT_TRUE(registry.set(v.root, v.key, v.name, v.text)) << v.name;
+    struct Case {
+        const char* token;
+        String want;
+    };
+    const Case cases[VariableCount] = {
+        { "%BootDrive%", String("E:") },
+        { "%InstallDir%", String("D:\\Apps\\Tool") },
+        { "%InstallDrive%", String("D:") },
+        { "%ProgramsDir%", String("R:\\ProgramFiles") },
+        { "%SharedDir%", String("D:\\Shared") },
+        { "%SystemDir%", system_directory() },
+        { "%InstallerDir%", program_directory() },
+        { "%InstallerDrive%", program_drive() ? String(program_drive()) : String() },
+        { "%InstallerFilename%", String("engine_tests.exe") },
+        { "%InstallerFilepath%", program_path() },
+        { "%DeviceDir%", String("R:\\Device") },
+        { "%MediaDir%", String("R:\\Media") },
+        { "%FavoritesDir%", String("R:\\Favorites") },
+        { "%FavoritesAllDir%", String("R:\\FavoritesAll") },
+        { "%FontDir%", String("R:\\Fonts") },
+        { "%DesktopDir%", String("R:\\Desktop") },
+        { "%DesktopAllDir%", String("R:\\DesktopAll") },
+        { "%DocumentDir%", String("R:\\Documents") },
+        { "%DocumentAllDir%", String("R:\\DocumentsAll") },
+        { "%StartMenuDir%", String("R:\\StartMenu") },
+        { "%StartMenuAllDir%", String("R:\\StartMenuAll") },
+        { "%SMProgramsDir%", String("R:\\Programs") },
+        { "%SMProgramsAllDir%", String("R:\\ProgramsAll") },
+        { "%StartupDir%", String("R:\\Startup") },
+        { "%StartupAllDir%", String("R:\\StartupAll") },
+        { "%Temp%", String(temp_directory()) },
+        { "%WinDir%", windows_directory() },
+    };
+    VariableBinding table[VariableCount];
+    current_variable_bindings(table);
+    for (int i = 0; i < VariableCount; ++i) {
+        SCOPED_TRACE(cases[i].token);
+        EXPECT_STREQ(table[i].token, cases[i].token);
+        EXPECT_STREQ(table[i].value.c_str(), cases[i].want.c_str());
+        EXPECT_FALSE(cases[i].want.is_empty());
+        String text = "<" + String(cases[i].token) + ">";
+        expand_variables(text);
+        EXPECT_STREQ(text.c_str(), ("<" + cases[i].want + ">").c_str());
+    }
+}
+
+TEST_F(VariablesTest, TokensInAnyLetterCaseAndRepeated)
+{
+    struct Case {
+        const char* in;
+        const char* want;
+    };
+    const Case cases[] = {
+        { "%installdir%\\bin", "D:\\Apps\\Tool\\bin" },
+        { "%INSTALLDIR%\\bin", "D:\\Apps\\Tool\\bin" },
+        { "%InstallDir%\\bin", "D:\\Apps\\Tool\\bin" },
+        { "%InstallDir%%InstallDir%", "D:\\Apps\\ToolD:\\Apps\\Tool" },
+        { "%shareddir%;%SHAREDDIR%", "D:\\Shared;D:\\Shared" },
+        { "%Colour%\\x", "%Colour%\\x" },
+        { "100%", "100%" },
+        { "%", "%" },
+        { "%InstallDir", "%InstallDir" },
+        { "plain text", "plain text" },
+        { "", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_STREQ(expanded(c.in).c_str(), c.want);
+    }
+}
+
+// The installation directory is taken at the moment of expansion.
+TEST_F(VariablesTest, DirectoriesAreTakenAtEachExpansion)
+{
+    settings.install_directory = "c:\\first";
+    EXPECT_STREQ(expanded("%InstallDrive%|%InstallDir%").c_str(), "C:|c:\\first");
+    settings.install_directory = "\\\\server\\share\\app";
+    EXPECT_STREQ(expanded("[%InstallDrive%]|%InstallDir%").c_str(), "[]|\\\\server\\share\\app");
+    settings.install_directory.clear();
+    shared_path.clear();
+    EXPECT_STREQ(expanded("[%InstallDir%][%InstallDrive%][%SharedDir%]").c_str(), "[][][]");
+}
+
+// Folder values come from a fresh lookup at every expansion.
+TEST_F(VariablesTest, FolderValuesAreLookedUpAtEachExpansion)
+{
+    ASSERT_TRUE(registry.set(HKEY_CURRENT_USER, ShellFolders, "Desktop", "E:\\One\\"));
+    EXPECT_STREQ(expanded("%DesktopDir%\\x.lnk").c_str(), "E:\\One\\x.lnk");
+    ASSERT_TRUE(registry.set(HKEY_CURRENT_USER, ShellFolders, "Desktop", "E:\\Two"));
+    ASSERT_TRUE(registry.remove(HKEY_LOCAL_MACHINE, ShellFolders, "Common Desktop"));
+    EXPECT_STREQ(expanded("%DesktopDir%|%DesktopAllDir%").c_str(), "E:\\Two|E:\\Two");
+}
+
+TEST_F(VariablesTest, ProgramsDirIsTheProgramFilesDirectory)
+{
+    ASSERT_TRUE(registry.set(HKEY_LOCAL_MACHINE, CurrentVersion, "ProgramFilesDir", "P:\\Program Files"));
+    ASSERT_TRUE(registry.set(HKEY_CURRENT_USER, ShellFolders, "Programs", "M:\\Menu\\Programs"));
+    ASSERT_TRUE(registry.set(HKEY_LOCAL_MACHINE, ShellFolders, "Common Programs", "A:\\Menu\\Programs"));
+    EXPECT_STREQ(expanded("%ProgramsDir%|%SMProgramsDir%|%SMProgramsAllDir%|%programsdir%").c_str(),
+                 "P:\\Program Files|M:\\Menu\\Programs|A:\\Menu\\Programs|P:\\Program Files");
+}
+
+// An installation directory that holds a later variable's token gets it
+// expanded; one that holds an earlier variable's token keeps it.
+TEST_F(VariablesTest, SubstitutionOrderAppliesToValues)
+{
+    settings.install_directory = "%WinDir%\\%BootDrive%";
+    EXPECT_STREQ(expanded("%InstallDir%").c_str(), (windows_directory() + "\\%BootDrive%").c_str());
+}
+
+}  // namespace

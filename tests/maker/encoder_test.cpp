@@ -1,0 +1,317 @@
+// The maker's compressor: round trips through the engine's decoder at every level.
+#include "maker/encoder.h"
+
+#include "archive/codec.h"
+#include "core/string.h"
+
+#include <gtest/gtest.h>
+
+#include <stdio.h>
+#include <string.h>
+
+namespace {
+
+// A small deterministic generator (xorshift64*), so that every run tests the
+// same bytes.
+class Random {
+public:
+    explicit Random(uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 1) {}
+    uint64_t next()
+    {
+        state_ ^= state_ >> 12;
+        state_ ^= state_ << 25;
+        state_ ^= state_ >> 27;
+        return state_ * 0x2545F4914F6CDD1Dull;
+    }
+    uint32_t below(uint32_t n) { return (uint32_t)(next() % n); }
+
+private:
+    uint64_t state_;
+};
+
+String random_bytes(int32_t size, uint64_t seed)
+{
+    Random r(seed);
+    String s;
+    s.set_length(size);
+    for (int32_t i = 0; i < size; ++i)
+        s.data()[i] = (char)r.next();
+    return s;
+}
+
+// Runs of one byte, 1 to 600 long, with a few long ones.
+String runs(int32_t size, uint64_t seed)
+{
+    Random r(seed);
+    String s;
+    while (s.length() < size) {
+        int32_t n = r.below(8) == 0 ? 1 + (int32_t)r.below(5000) : 1 + (int32_t)r.below(600);
+        s.insert_repeated((char)r.below(4), s.length(), n < size - s.length() ? n : size - s.length());
+    }
+    return s;
+}
+
+// Patterns of period 1 to 40, each repeated for a while, with rare changes.
+String periodic(int32_t size, uint64_t seed)
+{
+    Random r(seed);
+    String s;
+    while (s.length() < size) {
+        String unit = random_bytes(1 + (int32_t)r.below(40), r.next());
+        int32_t stretch = 1 + (int32_t)r.below(3000);
+        for (int32_t i = 0; i < stretch && s.length() < size; ++i) {
+            char c = unit.char_at(i % unit.length());
+            s.append(r.below(500) == 0 ? (char)r.next() : c);
+        }
+    }
+    return s;
+}
+
+// Words from a small vocabulary in sentences and lines, like prose.
+String text_like(int32_t size, uint64_t seed)
+{
+    static const char* words[] = {
+        "the", "of", "and", "to", "a", "in", "is", "that", "for", "it", "as", "with", "was",
+        "on", "be", "by", "this", "are", "or", "license", "program", "software", "free",
+        "copy", "source", "code", "work", "terms", "conditions", "distribute", "modify",
+        "version", "General", "Public", "covered", "object", "form", "installation",
+    };
+    const int count = (int)(sizeof words / sizeof words[0]);
+    Random r(seed);
+    String s;
+    int32_t line = 0;
+    while (s.length() < size) {
+        const char* w = words[r.below(count) * r.below(count) / count];    // skewed to the front
+        s.append(w);
+        line += (int32_t)strlen(w) + 1;
+        if (r.below(12) == 0)
+            s.append(". ");
+        if (line > 70) {
+            s.append("\r\n");
+            line = 0;
+        } else {
+            s.append(' ');
+        }
+    }
+    s.truncate(size);
+    return s;
+}
+
+// The first max bytes of a file, or an empty String when it cannot be read.
+String file_bytes(const char* path, int32_t max)
+{
+    String s;
+    FILE* f = fopen(path, "rb");
+    if (!f)
+        return s;
+    s.set_length(max);
+    size_t got = fread(s.data(), 1, (size_t)max, f);
+    fclose(f);
+    s.truncate((int32_t)got);
+    return s;
+}
+
+// Walks the tokens of a block as the decoder reads them and records what it
+// sees; false when the stream is not well formed.
+struct TokenCounts {
+    int32_t literal_runs = 0;
+    int32_t copies = 0;
+    int32_t repeats = 0;
+    int32_t overlapping_copies = 0;
+};
+
+class TokenWalk {
+public:
+    explicit TokenWalk(const String& block) : block_(block), pos_(64) {}
+    bool walk(TokenCounts& counts)
+    {
+        int64_t want = (int32_t)block_.int32_at(4);
+        int64_t made = 0;
+        while (made < want) {
+            if (!bit()) {
+                int64_t count = number(2, 2) + 1;
+                pos_ += 8 * count;
+                made += count;
+                counts.literal_runs++;
+                continue;
+            }
+            if (!bit()) {
+                int64_t length = number(2, 1) + 4;
+                int64_t distance = number(12, 2) + 4;
+                if (length > distance)
+                    counts.overlapping_copies++;
+                if (distance > made)
+                    return false;
+                made += length;
+                counts.copies++;
+            } else {
+                pos_ += 8;
+                made += number(1, 1) + 3;
+                counts.repeats++;
+            }
+        }
+        return made == want && pos_ <= 8 * (int64_t)block_.length();
+    }
+
+private:
+    int bit()
+    {
+        int64_t byte = pos_ / 8;
+        int b = byte < block_.length() ? (unsigned char)block_.char_at((int32_t)byte) >> (pos_ % 8) & 1 : 0;
+        ++pos_;
+        return b;
+    }
+    int64_t number(int base, int step)
+    {
+        int k = 0;
+        while (bit())
+            ++k;
+        int width = base + k * step > 32 ? 32 : base + k * step;
+        int64_t v = 0;
+        for (int i = 0; i < width; ++i)
+            v |= (int64_t)bit() << i;
+        return v;
+    }
+    const String& block_;
+    int64_t pos_;
+};
+
+void expect_round_trip(const String& input, int level)
+{
+    String block = compress(input, level);
+    ASSERT_GE(block.length(), CodecHeaderSize);
+    String out = block;
+    ASSERT_TRUE(decompress(out)) << "level " << level << ", " << input.length() << " bytes";
+    ASSERT_EQ(input.length(), out.length());
+    EXPECT_EQ(0, memcmp(input.c_str(), out.c_str(), (size_t)input.length())) << "level " << level;
+    TokenCounts counts;
+    EXPECT_TRUE(TokenWalk(block).walk(counts));
+    EXPECT_EQ(0, counts.overlapping_copies);
+}
+
+struct Kind {
+    const char* name;
+    String (*make)(int32_t size, uint64_t seed);
+};
+
+const Kind kinds[] = {
+    { "random", random_bytes },
+    { "runs", runs },
+    { "periodic", periodic },
+    { "text", text_like },
+};
+
+TEST(Encoder, RoundTripsAtEveryLevel)
+{
+    const int32_t sizes[] = { 0, 1, 2, 3, 17, 4096, 1 << 20 };
+    for (const Kind& kind : kinds) {
+        for (int32_t size : sizes) {
+            String input = kind.make(size, (uint64_t)size + 7);
+            ASSERT_EQ(size, input.length());
+            for (int level = EncoderFastestLevel; level <= EncoderBestLevel; ++level) {
+                SCOPED_TRACE(testing::Message() << kind.name << " " << size << " level " << level);
+                expect_round_trip(input, level);
+            }
+        }
+    }
+}
+
+TEST(Encoder, RoundTripsOfFilesOnTheMachine)
+{
+    const char* paths[] = { "/usr/bin/cmake", "/usr/share/common-licenses/GPL-3", "/bin/ls" };
+    int tested = 0;
+    for (const char* path : paths) {
+        String input = file_bytes(path, 1 << 20);
+        if (input.is_empty())
+            continue;
+        ++tested;
+        for (int level = EncoderFastestLevel; level <= EncoderBestLevel; ++level) {
+            SCOPED_TRACE(testing::Message() << path << " level " << level);
+            expect_round_trip(input, level);
+        }
+    }
+    if (tested == 0)
+        GTEST_SKIP() << "none of the sample files is on this machine";
+}
+
+TEST(Encoder, RunsBecomeRepeatTokens)
+{
+    String input = String("head");
+    input.insert_repeated('\0', input.length(), 100000);
+    input.append("tail");
+    for (int level = EncoderFastestLevel; level <= EncoderBestLevel; ++level) {
+        String block = compress(input, level);
+        TokenCounts counts;
+        ASSERT_TRUE(TokenWalk(block).walk(counts));
+        EXPECT_EQ(1, counts.repeats) << "level " << level;
+        EXPECT_EQ(0, counts.copies) << "level " << level;
+        EXPECT_LT(block.length(), 32) << "level " << level;
+    }
+}
+
+TEST(Encoder, LongRangeCopiesAreFound)
+{
+    // Two copies of 64 KiB of random bytes 3 MiB apart: the second must be
+    // one long copy, whatever the level.
+    String chunk = random_bytes(1 << 16, 99);
+    String input = chunk + random_bytes(3 << 20, 100) + chunk;
+    for (int level = EncoderFastestLevel; level <= EncoderBestLevel; level += 4) {
+        String block = compress(input, level);
+        EXPECT_LT(block.length(), input.length() - chunk.length() + 1000) << "level " << level;
+        String out = block;
+        ASSERT_TRUE(decompress(out));
+        EXPECT_TRUE(out == input);
+    }
+}
+
+TEST(Encoder, HigherLevelsAreNotLargerOnText)
+{
+    String samples[] = { text_like(1 << 18, 5), file_bytes("/usr/share/common-licenses/GPL-3", 1 << 20) };
+    for (const String& input : samples) {
+        if (input.is_empty())
+            continue;
+        int32_t fastest = compress(input, EncoderFastestLevel).length();
+        int32_t lazy = compress(input, EncoderDefaultLevel).length();
+        for (int level = EncoderFastestLevel + 1; level <= EncoderBestLevel; ++level)
+            EXPECT_LE(compress(input, level).length(), fastest) << "level " << level;
+        EXPECT_LT(compress(input, EncoderBestLevel).length(), lazy);
+        EXPECT_LT(lazy, fastest);
+    }
+}
+
+TEST(Encoder, SameInputSameBytes)
+{
+    String input = text_like(200000, 3) + periodic(100000, 4) + runs(100000, 5);
+    for (int level = EncoderFastestLevel; level <= EncoderBestLevel; ++level)
+        EXPECT_TRUE(compress(input, level) == compress(input, level)) << "level " << level;
+}
+
+TEST(Encoder, LevelsOutsideTheRangeAreClamped)
+{
+    String input = text_like(50000, 11);
+    EXPECT_TRUE(compress(input, 0) == compress(input, EncoderFastestLevel));
+    EXPECT_TRUE(compress(input, -5) == compress(input, EncoderFastestLevel));
+    EXPECT_TRUE(compress(input, 10) == compress(input, EncoderBestLevel));
+}
+
+TEST(Encoder, HeaderCarriesMagicAndSize)
+{
+    String block = compress(String("abc"), EncoderDefaultLevel);
+    EXPECT_EQ((int32_t)CodecMagic, block.int32_at(0));
+    EXPECT_EQ(3, block.int32_at(4));
+    String empty = compress(String(), EncoderDefaultLevel);
+    EXPECT_EQ(CodecHeaderSize, empty.length());
+    EXPECT_EQ(0, empty.int32_at(4));
+}
+
+TEST(Encoder, RejectsBadArguments)
+{
+    String out("unchanged");
+    EXPECT_FALSE(compress("abc", -1, EncoderDefaultLevel, out));
+    EXPECT_FALSE(compress(nullptr, 5, EncoderDefaultLevel, out));
+    EXPECT_TRUE(out == String("unchanged"));
+    EXPECT_TRUE(compress(nullptr, 0, EncoderDefaultLevel, out));
+    EXPECT_EQ(CodecHeaderSize, out.length());
+}
+
+}  // namespace

@@ -1,0 +1,267 @@
+// A test program that shows one of the engine's windows, chosen by its command line, for the end-to-end tests.
+//
+// Usage: ui_driver <mode> [options]
+//   language                      the language dialog; reports the result and the language
+//   licence | readme              a text dialog; reports the result and the clipboard text
+//   directory <initial>           the directory dialog; reports the result and the directory
+//   progress <ms> [nocancel]      the progress window for ms milliseconds, then "finished"
+//   welcome                       the welcome prompt; reports whether to stop
+//   background <kind> [picture]   the background window (gradient, mono, picture, blank);
+//                                 a box "Background shown" marks the moment to look at it
+//   metrics                       the pixel size of dialog units and the offset of a
+//                                 dialog's client area, for the tests' click positions
+// Option /lang:N chooses the language of the texts before the window opens.
+// Results are printed on standard output as "driver: ..." lines.
+#include "archive/product_flags.h"
+#include "core/string.h"
+#include "platform/settings.h"
+#include "platform/system_locations.h"
+#include "ui/background_window.h"
+#include "ui/directory_dialog.h"
+#include "ui/language_dialog.h"
+#include "ui/message_table.h"
+#include "ui/progress_window.h"
+#include "ui/resource_ids.h"
+#include "ui/text_dialog.h"
+#include "ui/welcome_prompt.h"
+#include "ui/windows.h"
+
+#include <stdarg.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <windows.h>
+
+namespace {
+
+struct Texts {
+    int32_t number;
+    const char* english;
+    const char* german;
+    const char* dutch;
+};
+
+const Texts Messages[] = {
+    { 0, "Demo Product Setup", "Demo Produkt Installation", "Demo Product Installatie" },
+    { 1, "This will install <product> into <OS>. Continue?", "<Product> wird installiert. Weiter?",
+      "<product> wordt geinstalleerd. Doorgaan?" },
+    { 8, "Copying files...", "Dateien werden kopiert...", "Bestanden kopieren..." },
+    { 11, "Please choose the installation directory:", "Bitte das Installationsverzeichnis waehlen:",
+      "Kies de installatiemap:" },
+    { 20, "Question", "Frage", "Vraag" },
+    { 24, "Installation Directory", "Installationsverzeichnis", "Installatiemap" },
+    { 28, "Do you really want to cancel the installation?", "Wollen Sie die Installation wirklich abbrechen?",
+      "Wilt u de installatie echt annuleren?" },
+    { 39, "Installation progress:", "Fortschritt der Installation:", "Voortgang van de installatie:" },
+    { 44, "Licence Agreement", "Lizenzvertrag", "Licentieovereenkomst" },
+    { 45, "I accept the agreement", "Ich stimme dem Vertrag zu", "Ik ga akkoord" },
+    { 46, "I do not accept the agreement", "Ich lehne den Vertrag ab", "Ik ga niet akkoord" },
+    { 47, "Please read the following licence agreement:", "Bitte lesen Sie den folgenden Lizenzvertrag:",
+      "Lees de volgende licentieovereenkomst:" },
+    { 48, "OK", "Weiter", "Verder" },
+    { 49, "Cancel", "Abbrechen", "Annuleren" },
+    { 50, "Read Me", "Liesmich", "Leesmij" },
+    { 51, "Please read the following information:", "Bitte lesen Sie die folgenden Hinweise:",
+      "Lees de volgende informatie:" },
+    { 52, "Browse...", "Durchsuchen...", "Bladeren..." },
+    { 54, "Installing", "Installation", "Installeren" },
+};
+
+const char* const LanguageNames[] = { "English", "Deutsch", "Nederlands" };
+
+const char* const LicenceText =
+    "LICENCE AGREEMENT\r\n\r\nYou may install this product on one computer.\r\n"
+    "Line four of the licence.\r\nThe last line.";
+const char* const ReadmeText = "README\r\n\r\nThank you for choosing the demo product.\r\nEnd of the readme.";
+
+void fill_message_table()
+{
+    for (const Texts& texts : Messages) {
+        Array<String>* row = message_table.at_grow(texts.number + 1);
+        row->clear();
+        row->append(String(texts.english));
+        row->append(String(texts.german));
+        row->append(String(texts.dutch));
+    }
+}
+
+void report(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void report(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    fputs("driver: ", stdout);
+    vprintf(format, args);
+    va_end(args);
+    fputc('\n', stdout);
+    fflush(stdout);
+}
+
+// Line ends and backslashes escaped, so that one text is one report line.
+String escaped(const char* text)
+{
+    String out;
+    for (const char* c = text; *c; ++c) {
+        if (*c == '\r')
+            out.append("\\r");
+        else if (*c == '\n')
+            out.append("\\n");
+        else if (*c == '\\')
+            out.append("\\\\");
+        else
+            out.append(*c);
+    }
+    return out;
+}
+
+// What the user copied while the dialog was open.
+String clipboard_text()
+{
+    String text;
+    if (!OpenClipboard(nullptr))
+        return text;
+    HANDLE data = GetClipboardData(CF_TEXT);
+    const char* bytes = data ? (const char*)GlobalLock(data) : nullptr;
+    if (bytes) {
+        text = bytes;
+        /* locked = */ GlobalUnlock(data);
+    }
+    /* ok = */ CloseClipboard();
+    return text;
+}
+
+int run_language()
+{
+    Array<String> names;
+    for (const char* name : LanguageNames)
+        names.append(String(name));
+    int32_t result = choose_language(names);
+    report("result=%d language=%d", (int)result, (int)current_language);
+    return 0;
+}
+
+int run_text(TextDialogKind kind)
+{
+    int32_t result = show_text_dialog(kind, kind == LicenceDialog ? LicenceText : ReadmeText);
+    report("result=%d clipboard=[%s]", (int)result, escaped(clipboard_text().c_str()).c_str());
+    return 0;
+}
+
+int run_directory(const char* initial)
+{
+    settings.install_directory = initial;
+    bool chosen = choose_directory();
+    report("result=%d directory=[%s]", chosen ? 1 : 0, escaped(settings.install_directory.c_str()).c_str());
+    return 0;
+}
+
+int run_progress(uint32_t milliseconds, bool no_cancel)
+{
+    if (no_cancel)
+        product_flags |= NoCancel;
+    /* window = */ create_background_window(settings.instance);
+    create_progress_window();
+    show_stage(8, 40);
+    RECT button;
+    /* ok = */ GetWindowRect(GetDlgItem(progress_window, DIALOG_DECLINE), &button);
+    report("progress cancel=%ld,%ld,%ld,%ld enabled=%d", button.left, button.top, button.right, button.bottom,
+           IsWindowEnabled(GetDlgItem(progress_window, DIALOG_DECLINE)) ? 1 : 0);
+    pause_progress(milliseconds);
+    report("finished");
+    destroy_progress_window();
+    return 0;
+}
+
+int run_welcome()
+{
+    bool stop = welcome_prompt(message_owner(), "Demo Product", message(1));
+    report("stop=%d", stop ? 1 : 0);
+    return 0;
+}
+
+void set_background(const char* kind, const char* picture)
+{
+    settings.title_colour = 0x0000C000;    // green title
+    settings.top_colour = 0x000000FF;      // red at the top
+    settings.bottom_colour = 0x00FF0000;   // blue at the bottom
+    settings.mono_colour = strcmp(kind, "mono") == 0 || strcmp(kind, "blank") == 0;
+    display_title = strcmp(kind, "blank") == 0 ? "  \t " : message(0);
+    if (strcmp(kind, "picture") == 0)
+        report("picture loaded=%d", background_picture.load(picture) ? 1 : 0);
+}
+
+int run_background(const char* kind, const char* picture)
+{
+    set_background(kind, picture ? picture : "");
+    /* window = */ create_background_window(settings.instance);
+    /* stopped = */ pump_messages();
+    /* button = */ MessageBoxA(message_owner(), "Background shown", "Driver", MB_OK);
+    exit_program();
+}
+
+INT_PTR CALLBACK passive_procedure(HWND, UINT, WPARAM, LPARAM)
+{
+    return FALSE;
+}
+
+// A modeless dialog of the same font and style as every template, measured
+// and destroyed again.
+int run_metrics()
+{
+    HWND dialog = CreateDialogParamA((HINSTANCE)settings.instance, "ReadmeDlg", nullptr, passive_procedure, 0);
+    RECT units = { 0, 0, 1000, 1000 };
+    /* ok = */ MapDialogRect(dialog, &units);
+    RECT window;
+    /* ok = */ GetWindowRect(dialog, &window);
+    POINT client = { 0, 0 };
+    /* ok = */ ClientToScreen(dialog, &client);
+    report("metrics per1000x=%ld per1000y=%ld offsetx=%ld offsety=%ld", units.right, units.bottom,
+           client.x - window.left, client.y - window.top);
+    /* ok = */ DestroyWindow(dialog);
+    return 0;
+}
+
+void apply_options(int argc, char** argv)
+{
+    for (int i = 2; i < argc; ++i) {
+        if (strncmp(argv[i], "/lang:", 6) == 0)
+            current_language = atoi(argv[i] + 6);
+    }
+}
+
+int run_mode(int argc, char** argv)
+{
+    const char* mode = argc > 1 ? argv[1] : "";
+    const char* first = argc > 2 && argv[2][0] != '/' ? argv[2] : nullptr;
+    const char* second = argc > 3 && argv[3][0] != '/' ? argv[3] : nullptr;
+    if (strcmp(mode, "language") == 0)
+        return run_language();
+    if (strcmp(mode, "licence") == 0)
+        return run_text(LicenceDialog);
+    if (strcmp(mode, "readme") == 0)
+        return run_text(ReadmeDialog);
+    if (strcmp(mode, "directory") == 0)
+        return run_directory(first ? first : "");
+    if (strcmp(mode, "progress") == 0)
+        return run_progress(first ? (uint32_t)atoi(first) : 5000, second && strcmp(second, "nocancel") == 0);
+    if (strcmp(mode, "welcome") == 0)
+        return run_welcome();
+    if (strcmp(mode, "background") == 0)
+        return run_background(first ? first : "gradient", second);
+    if (strcmp(mode, "metrics") == 0)
+        return run_metrics();
+    report("unknown mode [%s]", mode);
+    return 2;
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
+{
+    init_system_locations();
+    settings.instance = instance;
+    settings.product_name = "Demo Product";
+    fill_message_table();
+    apply_options(__argc, __argv);
+    ExitProcess(run_mode(__argc, __argv));
+}
