@@ -12,16 +12,20 @@
 #error "The codec reads its bit stream as little-endian machine words."
 #endif
 
-// The read position in the bit stream. The position may run past the end:
-// bits there read as 0, and a position beyond the end after a token means
-// that the token needed bits the stream does not have. Every field of the
-// format is read whole, so this one check at the end of a token matches
-// checking every field on its own.
+// The bit reader: a 64-bit buffer of the next stream bits, lowest first,
+// refilled a machine word at a time. Past the end of the stream it is filled
+// with zeros while next keeps counting bytes, so that position() may pass
+// end; a position beyond the end after a token means that the token needed
+// bits the stream does not have. Every field of the format is read whole, so
+// this one check per token matches checking every field on its own.
 struct CodecBitReader {
     const uint8_t* stream;
     uint64_t bytes;    // stream length in bytes
     uint64_t end;      // stream length in bits
-    uint64_t pos;      // the next bit to consume
+    uint64_t next;     // the next stream byte to load into the buffer
+    uint64_t buffer;   // count bits of the stream from position() on
+    uint32_t count;    // 56 to 63 after refill; bits above it are either
+                       // zero or the same stream bits loaded early
 };
 
 static inline uint32_t word32_at(const uint8_t* p)
@@ -31,65 +35,108 @@ static inline uint32_t word32_at(const uint8_t* p)
     return word;
 }
 
-// At least 57 stream bits from the read position, first bit lowest, with
-// zeros past the end. Reads no byte outside the stream.
-static inline uint64_t peek_bits(const CodecBitReader& in)
+static inline uint64_t position(const CodecBitReader& in)
 {
-    uint64_t byte = in.pos >> 3;
-    uint64_t word = 0;
-    if (byte + 8 <= in.bytes)
-        memcpy(&word, in.stream + byte, 8);
-    else if (byte < in.bytes)
-        memcpy(&word, in.stream + byte, (size_t)(in.bytes - byte));
-    return word >> (in.pos & 7);
+    return in.next * 8 - in.count;
+}
+
+static void refill_tail(CodecBitReader& in)
+{
+    while (in.count < 56) {
+        uint64_t byte = in.next < in.bytes ? in.stream[in.next] : 0;
+        in.buffer |= byte << in.count;
+        in.next++;
+        in.count += 8;
+    }
+}
+
+// Brings the buffer to at least 56 bits: one unaligned word load inside the
+// stream, byte by byte near its end.
+static inline void refill(CodecBitReader& in)
+{
+    if (in.next + 8 <= in.bytes) {
+        uint64_t word;
+        memcpy(&word, in.stream + in.next, 8);
+        in.buffer |= word << in.count;
+        in.next += (63 - in.count) >> 3;
+        in.count |= 56;
+    } else {
+        refill_tail(in);
+    }
+}
+
+static inline void consume(CodecBitReader& in, uint32_t n)
+{
+    in.buffer >>= n;
+    in.count -= n;
+}
+
+// Moves the reader to a bit position, dropping what the buffer held.
+static void seek(CodecBitReader& in, uint64_t pos)
+{
+    in.next = pos >> 3;
+    in.buffer = 0;
+    in.count = 0;
+    refill(in);
+    consume(in, (uint32_t)(pos & 7));
+}
+
+// The number of consecutive one bits at the bottom of the buffer, at most 63:
+// the count of valid bits is at most 63 too, so the cap changes no decision.
+static inline uint32_t count_ones(uint64_t buffer)
+{
+    return (uint32_t)__builtin_ctzll(~buffer | (uint64_t)1 << 63);
+}
+
+// V(base, step) when the buffer may not hold it whole: the ones are counted
+// a buffer at a time; past the end of the stream the zeros end them.
+static uint32_t read_long_number(CodecBitReader& in, uint32_t base, uint32_t step)
+{
+    uint64_t prefix = 0;
+    for (;;) {
+        refill(in);
+        uint32_t ones = count_ones(in.buffer);
+        if (ones < in.count) {
+            consume(in, ones + 1);
+            prefix += ones;
+            break;
+        }
+        prefix += in.count;
+        consume(in, in.count);
+    }
+    uint64_t width = prefix >= 32 ? 32 : base + prefix * step;
+    if (width > 32)
+        width = 32;
+    refill(in);
+    uint32_t value = (uint32_t)(in.buffer & (((uint64_t)1 << width) - 1));
+    consume(in, (uint32_t)width);
+    return value;
 }
 
 // Reads V(base, step): k one bits and a zero, then min(base + k*step, 32)
-// value bits. A prefix longer than one peek is followed word by word; past the
-// end of the stream the zeros end it at once.
-template <int Base, int Step>
+// value bits. Usually the buffer already holds them all, and the number costs
+// neither a refill nor a width check: a prefix of at most (32 - base) / step
+// ones gives a width of at most 32.
+template <uint32_t Base, uint32_t Step>
 static inline uint32_t read_number(CodecBitReader& in)
 {
-    uint64_t prefix = 0;
-    uint64_t word;
-    uint32_t valid;
-    uint64_t ones;
-    for (;;) {
-        word = peek_bits(in);
-        valid = 64 - (uint32_t)(in.pos & 7);
-        // The shift in peek_bits fills the top with zeros, so ones <= valid.
-        ones = ~word ? (uint64_t)__builtin_ctzll(~word) : 64;
-        if (ones < valid)
-            break;
-        in.pos += valid;
-        prefix += valid;
-    }
-    prefix += ones;
-    uint32_t width = prefix >= 32 ? 32 : (uint32_t)(Base + prefix * Step);
-    if (width > 32)
-        width = 32;
-    uint64_t mask = ((uint64_t)1 << width) - 1;
-    uint32_t used = (uint32_t)ones + 1;    // the prefix bits in this word and its zero
-    uint64_t value;
-    if (used + width <= valid) {
-        value = (word >> used) & mask;
-    } else {
-        in.pos += used;
-        used = 0;
-        value = peek_bits(in) & mask;
-    }
-    in.pos += used + width;
-    return (uint32_t)value;
+    const uint32_t fast_ones = (32 - Base) / Step;
+    uint32_t ones = count_ones(in.buffer);
+    uint32_t width = Base + ones * Step;
+    if (ones > fast_ones || ones + 1 + width > in.count)
+        return read_long_number(in, Base, Step);
+    uint32_t value = (uint32_t)((in.buffer >> (ones + 1)) & (((uint64_t)1 << width) - 1));
+    consume(in, ones + 1 + width);
+    return value;
 }
 
-// Moves count literal bytes from the read position into out. The caller has
-// checked that all 8 * count bits lie inside the stream; when the bytes are
+// Reads count bytes from the given stream bit position into out. The caller
+// has checked that all 8 * count bits lie inside the stream; when they are
 // not byte-aligned they touch one more stream byte, which then exists too.
-static void copy_literals(CodecBitReader& in, uint8_t* out, uint64_t count)
+static void copy_stream_bytes(const uint8_t* stream, uint64_t pos, uint8_t* out, uint64_t count)
 {
-    const uint8_t* src = in.stream + (in.pos >> 3);
-    uint32_t shift = (uint32_t)(in.pos & 7);
-    in.pos += count * 8;
+    const uint8_t* src = stream + (pos >> 3);
+    uint32_t shift = (uint32_t)(pos & 7);
     if (shift == 0) {
         memcpy(out, src, (size_t)count);
         return;
@@ -105,58 +152,113 @@ static void copy_literals(CodecBitReader& in, uint8_t* out, uint64_t count)
         out[i] = (uint8_t)(src[i] >> shift | src[i + 1] << (8 - shift));
 }
 
-// Appends length bytes from distance back. length <= distance, so source and
-// destination never overlap; short copies move 16 bytes at once when both the
-// distance and the room left in the output allow it (the surplus bytes are
-// overwritten by later tokens).
-static inline void copy_match(uint8_t* out, uint64_t made, uint64_t room, uint64_t length,
-                              uint64_t distance)
+// Copies length bytes (at least 4) from src to dst, which do not overlap,
+// writing no byte outside dst..dst+length: short copies as two overlapping
+// words, all loads before the stores.
+static inline void copy_exact(uint8_t* dst, const uint8_t* src, uint64_t length)
 {
-    uint8_t* dst = out + made;
-    const uint8_t* src = dst - distance;
-    if (length <= 16 && distance >= 16 && room >= 16) {
+    if (length <= 8) {
+        uint32_t a, b;
+        memcpy(&a, src, 4);
+        memcpy(&b, src + length - 4, 4);
+        memcpy(dst, &a, 4);
+        memcpy(dst + length - 4, &b, 4);
+    } else if (length <= 16) {
         uint64_t a, b;
         memcpy(&a, src, 8);
-        memcpy(&b, src + 8, 8);
+        memcpy(&b, src + length - 8, 8);
         memcpy(dst, &a, 8);
-        memcpy(dst + 8, &b, 8);
-        return;
+        memcpy(dst + length - 8, &b, 8);
+    } else {
+        memcpy(dst, src, (size_t)length);
     }
-    memcpy(dst, src, (size_t)length);
+}
+
+// Literal runs and repeats are written as soon as they are decoded, but
+// copies wait in a batch, so that their sources, which usually miss the cache
+// when they lie far back, are requested from memory while the following
+// tokens are decoded. The early writes are safe because a copy reads only
+// bytes before its own destination and writes exactly its own bytes; the
+// only bytes written beyond a token's end are the surplus of a short literal
+// run, which belong to the next token and are overwritten by it.
+struct CodecCopies {
+    uint64_t at[16];
+    uint64_t length[16];
+    uint64_t distance[16];
+    int count;
+};
+
+static void apply_copies(uint8_t* out, CodecCopies& copies)
+{
+    for (int i = 0; i < copies.count; ++i)
+        copy_exact(out + copies.at[i], out + copies.at[i] - copies.distance[i], copies.length[i]);
+    copies.count = 0;
+}
+
+// Decodes one token that may append at most room bytes to the made ones and
+// writes or queues its bytes; false when it cannot be read whole or reaches
+// outside the output.
+static bool decode_token(CodecBitReader& in, uint8_t* out, uint64_t made, uint64_t room,
+                         CodecCopies& copies, uint64_t& length)
+{
+    refill(in);
+    uint32_t lead = (uint32_t)in.buffer;
+    if (!(lead & 1)) {
+        consume(in, 1);
+        length = (uint64_t)read_number<CodecLiteralBase, CodecLiteralStep>(in) + CodecMinLiterals;
+        uint64_t pos = position(in);
+        if (length > room || pos + length * 8 > in.end)
+            return false;
+        if (length <= 7) {
+            refill(in);
+            if (room >= 8)
+                memcpy(out + made, &in.buffer, 8);
+            else
+                memcpy(out + made, &in.buffer, (size_t)length);
+            consume(in, (uint32_t)length * 8);
+        } else {
+            copy_stream_bytes(in.stream, pos, out + made, length);
+            seek(in, pos + length * 8);
+        }
+        return true;
+    }
+    if (!(lead & 2)) {
+        consume(in, 2);
+        length = (uint64_t)read_number<CodecLengthBase, CodecLengthStep>(in) + CodecMinCopy;
+        uint64_t distance = (uint64_t)read_number<CodecDistanceBase, CodecDistanceStep>(in) + CodecMinDistance;
+        // One branch for the four conditions: bitwise, not short-circuit.
+        if ((position(in) > in.end) | (distance > made) | (length > distance) | (length > room))
+            return false;
+        __builtin_prefetch(out + made - distance);
+        copies.at[copies.count] = made;
+        copies.length[copies.count] = length;
+        copies.distance[copies.count] = distance;
+        if (++copies.count == 16)
+            apply_copies(out, copies);
+        return true;
+    }
+    consume(in, 10);
+    length = (uint64_t)read_number<CodecRepeatBase, CodecRepeatStep>(in) + CodecMinRepeat;
+    if (position(in) > in.end || length > room)
+        return false;
+    memset(out + made, (uint8_t)(lead >> 2), (size_t)length);
+    return true;
 }
 
 // Decodes tokens until size bytes are in out; false as soon as a token cannot
 // be read whole, reaches outside the output, or would pass size.
 static bool decode_tokens(CodecBitReader& in, uint8_t* out, uint64_t size)
 {
+    CodecCopies copies;
+    copies.count = 0;
     uint64_t made = 0;
     while (made < size) {
-        uint64_t lead = peek_bits(in);
-        if (!(lead & 1)) {
-            in.pos += 1;
-            uint64_t count = (uint64_t)read_number<CodecLiteralBase, CodecLiteralStep>(in) + CodecMinLiterals;
-            if (count > size - made || in.pos + count * 8 > in.end)
-                return false;
-            copy_literals(in, out + made, count);
-            made += count;
-        } else if (!(lead & 2)) {
-            in.pos += 2;
-            uint64_t length = (uint64_t)read_number<CodecLengthBase, CodecLengthStep>(in) + CodecMinCopy;
-            uint64_t distance = (uint64_t)read_number<CodecDistanceBase, CodecDistanceStep>(in) + CodecMinDistance;
-            if (in.pos > in.end || distance > made || length > distance || length > size - made)
-                return false;
-            copy_match(out, made, size - made, length, distance);
-            made += length;
-        } else {
-            uint8_t value = (uint8_t)(lead >> 2);
-            in.pos += 10;
-            uint64_t count = (uint64_t)read_number<CodecRepeatBase, CodecRepeatStep>(in) + CodecMinRepeat;
-            if (in.pos > in.end || count > size - made)
-                return false;
-            memset(out + made, value, (size_t)count);
-            made += count;
-        }
+        uint64_t length;
+        if (!decode_token(in, out, made, size - made, copies, length))
+            return false;
+        made += length;
     }
+    apply_copies(out, copies);
     return true;
 }
 
@@ -174,7 +276,7 @@ bool decompress(char*& data, int32_t& size)
     // String adopting it needs.
     uint8_t* out = (uint8_t*)memory_allocate((size_t)want + 1);
     uint64_t stream_bytes = (uint64_t)(size - CodecHeaderSize);
-    CodecBitReader in = { block + CodecHeaderSize, stream_bytes, stream_bytes * 8, 0 };
+    CodecBitReader in = { block + CodecHeaderSize, stream_bytes, stream_bytes * 8, 0, 0, 0 };
     if (!decode_tokens(in, out, (uint64_t)want)) {
         memory_free(out);
         return false;

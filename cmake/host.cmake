@@ -42,5 +42,77 @@ file(GLOB MAKER_SOURCES CONFIGURE_DEPENDS maker/*.cpp)
 list(FILTER MAKER_SOURCES EXCLUDE REGEX "main\\.cpp$")
 qpk_host_tests(archive_tests archive ${ARCHIVE_SOURCES})
 qpk_host_tests(maker_tests maker ${MAKER_SOURCES} ${ARCHIVE_SOURCES})
+# The maker's tests build the example product and, once it exists, use the
+# engine of the Windows build as their stub.
+if(TARGET maker_tests)
+  target_compile_definitions(maker_tests PRIVATE QPK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+endif()
+
+# The archive maker itself, build/host/qpkmake: a native tool without the
+# sanitizers, reporting fatal errors on stderr.
+add_executable(qpkmake maker/main.cpp ${MAKER_SOURCES} ${ARCHIVE_SOURCES} ${CORE_SOURCES} core/fatal_console.cpp)
 qpk_host_tests(platform_tests platform_portable platform/path.cpp platform/version_text.cpp)
 qpk_host_tests(ui_tests ui_portable ui/gradient_bands.cpp ui/bitmap_format.cpp)
+
+# libFuzzer targets, built only when the native build uses clang and
+# QPK_FUZZ is on (cmake -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang
+# -DQPK_FUZZ=ON). Each links the code it exercises, as the test binaries do,
+# and gets a short smoke run with a fixed seed and a fixed number of inputs
+# under ctest; longer runs are started by hand, e.g. script_fuzz -runs=1000000.
+option(QPK_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
+function(qpk_fuzz_target name source)
+  if(NOT QPK_FUZZ)
+    return()
+  endif()
+  set(flags -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_executable(${name} ${source} ${CORE_SOURCES} core/fatal_console.cpp ${ARGN})
+  target_compile_options(${name} PRIVATE ${flags})
+  target_link_options(${name} PRIVATE ${flags})
+  add_test(NAME ${name} COMMAND ${name} -seed=1 -runs=20000 -max_len=4096)
+endfunction()
+
+qpk_fuzz_target(script_fuzz tests/fuzz/script_fuzz.cpp ${ARCHIVE_SOURCES})
+
+# The decoder's fuzz test. libFuzzer needs clang, so whenever clang++ is
+# installed the target is compiled with it directly, whatever compiler the
+# rest of the build uses. The test writes seed blocks with the encoder, then
+# fuzzes for a bounded time; a crash, a sanitizer report or a disagreement
+# with the plain bit-by-bit decoder inside the target fails it.
+find_program(QPK_CLANGXX clang++)
+if(QPK_CLANGXX)
+  set(decompress_fuzz_binary ${CMAKE_BINARY_DIR}/decompress_fuzz)
+  set(decompress_fuzz_sources ${CMAKE_SOURCE_DIR}/tests/fuzz/decompress_fuzz.cpp
+    ${CMAKE_SOURCE_DIR}/archive/codec.cpp ${CORE_SOURCES} ${CMAKE_SOURCE_DIR}/core/fatal_console.cpp)
+  file(GLOB decompress_fuzz_headers CONFIGURE_DEPENDS core/*.h archive/codec.h)
+  add_custom_command(OUTPUT ${decompress_fuzz_binary}
+    COMMAND ${QPK_CLANGXX} -std=c++17 -O1 -g -fsanitize=fuzzer,address,undefined
+      -fno-sanitize-recover=undefined -I${CMAKE_SOURCE_DIR} ${decompress_fuzz_sources}
+      -o ${decompress_fuzz_binary}
+    DEPENDS ${decompress_fuzz_sources} ${decompress_fuzz_headers}
+    COMMENT "Building the decoder's fuzz target with clang++"
+    VERBATIM)
+  add_custom_target(decompress_fuzz ALL DEPENDS ${decompress_fuzz_binary})
+  add_executable(decompress_seeds tests/fuzz/decompress_seeds.cpp maker/encoder.cpp
+    ${CORE_SOURCES} core/fatal_console.cpp)
+  set(decompress_corpus ${CMAKE_BINARY_DIR}/decompress_corpus)
+  add_test(NAME decompress_fuzz_seeds COMMAND decompress_seeds ${decompress_corpus})
+  set_tests_properties(decompress_fuzz_seeds PROPERTIES FIXTURES_SETUP decompress_corpus)
+  add_test(NAME decompress_fuzz COMMAND ${decompress_fuzz_binary} -max_total_time=20
+    -rss_limit_mb=2048 -timeout=10 -print_final_stats=1
+    -artifact_prefix=${CMAKE_BINARY_DIR}/decompress_fuzz- ${decompress_corpus})
+  set_tests_properties(decompress_fuzz PROPERTIES FIXTURES_REQUIRED decompress_corpus TIMEOUT 300)
+endif()
+
+# The codec's benchmark against zlib and LZ4, built when both are installed
+# and run by hand (build/host/codec_bench); it is not a test. The measured
+# code is optimised even in a debug build.
+find_package(ZLIB)
+find_path(QPK_LZ4_INCLUDE_DIR lz4hc.h)
+find_library(QPK_LZ4_LIBRARY lz4)
+if(ZLIB_FOUND AND QPK_LZ4_INCLUDE_DIR AND QPK_LZ4_LIBRARY)
+  add_executable(codec_bench bench/codec_bench.cpp archive/codec.cpp maker/encoder.cpp
+    ${CORE_SOURCES} core/fatal_console.cpp)
+  target_include_directories(codec_bench PRIVATE ${QPK_LZ4_INCLUDE_DIR})
+  target_link_libraries(codec_bench ZLIB::ZLIB ${QPK_LZ4_LIBRARY})
+  target_compile_options(codec_bench PRIVATE -O2)
+endif()

@@ -38,6 +38,13 @@ endif()
 add_executable(ui_driver WIN32 tests/ui/dialog_driver.cpp ui/fatal_error.cpp ui/quillpack.rc)
 target_link_libraries(ui_driver engine_parts)
 
+# The archive maker as a Windows console program, qpkmake.exe, beside the
+# engine it uses as its default stub.
+file(GLOB MAKER_SOURCES CONFIGURE_DEPENDS maker/*.cpp)
+add_executable(qpkmake ${MAKER_SOURCES} core/fatal_console.cpp)
+target_link_libraries(qpkmake engine_parts)
+set_target_properties(qpkmake PROPERTIES SUFFIX .exe)
+
 # GoogleTest from Debian's sources, built with MinGW for the tests under Wine.
 add_library(gtest_w32 STATIC
   ${GTEST_SOURCE_DIR}/googletest/src/gtest-all.cc

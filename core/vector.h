@@ -575,7 +575,7 @@ template <typename T>
 void Vector<T>::check_index(int32_t index) const
 {
     if (index < 0 || index >= this->count_)
-        fatal_errorf("Vector<%s>[%d]\nmax_index = %d", type_name<T>(), index, this->count_);
+        fatal_errorf("Vector<%s>[%d]\nmax_index = %d", type_name<T>(), index, this->count_ - 1);
 }
 
 template <typename T>

@@ -7,7 +7,6 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
-#include <time.h>
 
 static void set_error(String& error, const char* what, const char* path)
 {
@@ -83,15 +82,14 @@ DateTime utc_date_time(int64_t seconds)
     return t;
 }
 
-bool host_file_time(const char* path, DateTime& time, String& error)
+bool host_file_time(const char* path, int64_t& seconds, String& error)
 {
     struct stat info;
     if (stat(path, &info) != 0) {
-        time.clear();
         set_error(error, "cannot examine", path);
         return false;
     }
-    time = utc_date_time((int64_t)info.st_mtime);
+    seconds = (int64_t)info.st_mtime;
     return true;
 }
 

@@ -17,10 +17,9 @@ bool read_host_file(const char* path, String& contents, String& error);
 // Creates or replaces the file with the bytes.
 bool write_host_file(const char* path, const String& contents, String& error);
 
-// The file's last modification time as a record in UTC, so that an
-// installer never depends on the time zone of the machine that built it.
-// On failure time is cleared.
-bool host_file_time(const char* path, DateTime& time, String& error);
+// The file's last modification time in seconds since 1970 (UTC). On
+// failure seconds is unchanged.
+bool host_file_time(const char* path, int64_t& seconds, String& error);
 
 // True when the path names an existing directory.
 bool is_host_directory(const char* path);
@@ -34,6 +33,8 @@ bool is_host_file(const char* path);
 bool list_host_directory(const char* path, Vector<String>& names, String& error);
 
 // The UTC date and time of a count of seconds since 1970-01-01 00:00:00.
+// File times are recorded in UTC so that an installer never depends on the
+// time zone of the machine that built it.
 DateTime utc_date_time(int64_t seconds);
 
 // The seconds since 1970 in the environment variable SOURCE_DATE_EPOCH, the

@@ -4,8 +4,9 @@
 #include "platform/path.h"
 #include "platform/registry.h"
 #include "platform/system_locations.h"
+#include "platform/system_paths.h"
 
-#include <windows.h>
+#include <string.h>
 
 static const char* const ShellFoldersKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 static const char* const CurrentVersionKey = "Software\\Microsoft\\Windows\\CurrentVersion";
@@ -13,13 +14,17 @@ static const char* const SetupKey = "Software\\Microsoft\\Windows\\CurrentVersio
 
 // The text of a value of an existing key; the empty text when the key or the
 // value is missing. The key is opened without creating it, so a lookup never
-// leaves anything behind.
+// leaves anything behind. The registry cursor keeps the terminating NUL of
+// REG_EXPAND_SZ data (as DevicePath is stored on the NT family); the text
+// ends at its first NUL so that the backslash rule sees its real last byte.
 static String registry_text(RegistryKey root, const char* key_path, const char* name)
 {
     Registry registry;
     if (registry.open(root, key_path, Registry::ExistingOnly) == Registry::OpenFailed)
         return String();
-    return registry.get_string(name, "", 0);
+    String text = registry.get_string(name, "", 0);
+    text.recompute_length();
+    return text;
 }
 
 // A folder value as the lookups use it: one trailing backslash removed
@@ -130,11 +135,10 @@ String media_dir()
 // The environment's expansion of "%SystemRoot%"; empty when it fails.
 static String expanded_system_root()
 {
-    char buffer[MAX_PATH + 1] = {};
-    DWORD needed = ExpandEnvironmentStringsA("%SystemRoot%", buffer, sizeof buffer);
-    if (needed == 0 || needed > sizeof buffer)
+    String root("%SystemRoot%");
+    if (!expand_environment(root))
         return String();
-    return String(buffer);
+    return root;
 }
 
 String device_dir()

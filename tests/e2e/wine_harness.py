@@ -192,7 +192,10 @@ class WineSession:
 
     def click(self, x, y, count=1):
         """Clicks the left button count times (2: a double click) at a screen position."""
-        subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], env=self.env, timeout=10)
+        # Without --sync: xdotool would wait for a motion that never comes
+        # when the pointer is already there.
+        subprocess.run(["xdotool", "mousemove", str(x), str(y)], env=self.env, timeout=10)
+        time.sleep(0.2)
         subprocess.run(["xdotool", "click", "--repeat", str(count), "--delay", "80", "1"], env=self.env,
                        timeout=10)
         time.sleep(0.3)

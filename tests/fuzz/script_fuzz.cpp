@@ -44,6 +44,15 @@ static void fuzz_script(const uint8_t* data, int32_t size)
     /* code = */ read_script(stream, checksum(data, size), script, nullptr);
 }
 
+// The program replaces the global operator new and delete (core/memory.cpp)
+// but not the nothrow new that libFuzzer itself uses, so libFuzzer's own
+// blocks reach the sanitizer's new and the program's delete, which the
+// sanitizer would report as a mismatch on the first input.
+extern "C" const char* __asan_default_options()
+{
+    return "alloc_dealloc_mismatch=0";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1 || size > 0x1000000)

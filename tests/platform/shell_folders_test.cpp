@@ -229,6 +229,20 @@ TEST_F(ShellFoldersTest, DevicePathExpandsTheFirstSystemRoot)
     }
 }
 
+// The NT family stores DevicePath as REG_EXPAND_SZ; read the same way.
+TEST_F(ShellFoldersTest, DevicePathStoredExpandable)
+{
+    SystemRootVariable variable;
+    ASSERT_TRUE(SetEnvironmentVariableA("SystemRoot", "C:\\WINNT"));
+    ASSERT_TRUE(registry.set(HKEY_LOCAL_MACHINE, CurrentVersion, "DevicePath", "%SystemRoot%\\inf\\", REG_EXPAND_SZ));
+    String device = device_dir();
+    EXPECT_STREQ(device.c_str(), "C:\\WINNT\\inf");
+    EXPECT_EQ(device.length(), 12);
+    ASSERT_TRUE(registry.set(HKEY_CURRENT_USER, ShellFolders, "Desktop", "C:\\Desk\\", REG_EXPAND_SZ));
+    EXPECT_STREQ(desktop_dir(false).c_str(), "C:\\Desk");
+    EXPECT_EQ(desktop_dir(false).length(), 7);
+}
+
 // An expansion that comes out empty leaves the reference as it is.
 TEST_F(ShellFoldersTest, DevicePathKeepsTheReferenceWhenTheExpansionIsEmpty)
 {

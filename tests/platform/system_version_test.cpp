@@ -134,8 +134,9 @@ TEST(SystemVersion, FamilyAgreesWithKind)
     uint32_t kind = system_kind();
     bool nt_kind = kind == SystemWindowsNT3 || kind == SystemWindowsNT4 || kind == SystemWindows2000 ||
                    kind == SystemWindowsXP;
-    if (kind != SystemOther)
+    if (kind != SystemOther) {
         EXPECT_EQ(is_nt_family(), nt_kind);
+    }
     EXPECT_EQ(system_name().compare("Windows ", true, 8), 0);
 }
 

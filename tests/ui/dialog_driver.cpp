@@ -6,8 +6,9 @@
 //   directory <initial>           the directory dialog; reports the result and the directory
 //   progress <ms> [nocancel]      the progress window for ms milliseconds, then "finished"
 //   welcome                       the welcome prompt; reports whether to stop
-//   background <kind> [picture]   the background window (gradient, mono, picture, blank);
-//                                 a box "Background shown" marks the moment to look at it
+//   background <kind> [picture]   the background window (gradient, mono, picture, blank,
+//                                 longtitle); a box "Background shown" marks the moment
+//                                 to look at it
 //   metrics                       the pixel size of dialog units and the offset of a
 //                                 dialog's client area, for the tests' click positions
 // Option /lang:N chooses the language of the texts before the window opens.
@@ -73,6 +74,12 @@ const char* const LicenceText =
     "LICENCE AGREEMENT\r\n\r\nYou may install this product on one computer.\r\n"
     "Line four of the licence.\r\nThe last line.";
 const char* const ReadmeText = "README\r\n\r\nThank you for choosing the demo product.\r\nEnd of the readme.";
+
+const char* const LongTitle =
+    "A title so long that no screen is wide enough for it even at seven points, because it goes on and on "
+    "with words that nobody reads, and then goes on a little more so that it is cut off at the right edge, "
+    "which it would not be yet on a large screen, so the sentence keeps going with more of the same words "
+    "until it is surely wider than any screen the tests use, even at the smallest size of its letters";
 
 void fill_message_table()
 {
@@ -184,8 +191,12 @@ void set_background(const char* kind, const char* picture)
     settings.title_colour = 0x0000C000;    // green title
     settings.top_colour = 0x000000FF;      // red at the top
     settings.bottom_colour = 0x00FF0000;   // blue at the bottom
-    settings.mono_colour = strcmp(kind, "mono") == 0 || strcmp(kind, "blank") == 0;
-    display_title = strcmp(kind, "blank") == 0 ? "  \t " : message(0);
+    settings.mono_colour = strcmp(kind, "gradient") != 0;
+    display_title = message(0);
+    if (strcmp(kind, "blank") == 0)
+        display_title = "  \t ";
+    if (strcmp(kind, "longtitle") == 0)
+        display_title = LongTitle;
     if (strcmp(kind, "picture") == 0)
         report("picture loaded=%d", background_picture.load(picture) ? 1 : 0);
 }

@@ -1,0 +1,125 @@
+// Expanding the [Files] lines: wildcards in sorted order, names inside the archive, contents and times.
+#include "maker/file_list.h"
+
+#include "maker/host_files.h"
+
+bool wildcard_match(const char* pattern, const char* name)
+{
+    // The classic backtracking match: on a mismatch after a '*', the star
+    // takes one more character and the rest is tried again.
+    const char* star = nullptr;
+    const char* resume = nullptr;
+    while (*name) {
+        if (*pattern == '*') {
+            star = pattern++;
+            resume = name;
+        } else if (*pattern == '?' || *pattern == *name) {
+            ++pattern;
+            ++name;
+        } else if (star) {
+            pattern = star + 1;
+            name = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (*pattern == '*')
+        ++pattern;
+    return *pattern == '\0';
+}
+
+// The sources a line names: the one file, or a wildcard's matches.
+static bool expand_source(const Project& project, const FileSpec& spec, Vector<String>& paths,
+                          Vector<String>& names, String& error)
+{
+    String path = project_file_path(project, spec.source);
+    int32_t slash = path.find_last_char('/');
+    String directory = slash < 0 ? String(".") : path.substring(0, slash);
+    String leaf = path.substring(slash + 1);
+    if (leaf.find_first_of("*?") < 0) {
+        paths.append(path);
+        names.append(leaf);
+        return true;
+    }
+    if (directory.find_first_of("*?") >= 0) {
+        error.format("%s:%d: wildcards are allowed only in the last part of a source", project.path.c_str(),
+                     spec.line);
+        return false;
+    }
+    Vector<String> entries;
+    String reason;
+    if (!list_host_directory(directory.c_str(), entries, reason)) {
+        error.format("%s:%d: %s", project.path.c_str(), spec.line, reason.c_str());
+        return false;
+    }
+    for (int32_t i = 0; i < entries.count(); ++i) {
+        if (wildcard_match(leaf.c_str(), entries.get(i)->c_str())) {
+            paths.append(directory + "/" + *entries.get(i));
+            names.append(*entries.get(i));
+        }
+    }
+    if (paths.count() == 0) {
+        error.format("%s:%d: no file matches '%s'", project.path.c_str(), spec.line, spec.source.c_str());
+        return false;
+    }
+    return true;
+}
+
+static bool archive_name(const Project& project, const FileSpec& spec, const String& leaf, int32_t matches,
+                         String& name, String& error)
+{
+    name = spec.name;
+    name.replace('/', '\\');
+    if (name.is_empty())
+        name = leaf;
+    else if (name.last_char() == '\\')
+        name.append(leaf);
+    else if (matches > 1) {
+        error.format("%s:%d: Name gives one file's name, but '%s' matches %d files; end it with \\ to name a "
+                     "folder", project.path.c_str(), spec.line, spec.source.c_str(), matches);
+        return false;
+    }
+    return true;
+}
+
+static bool read_one(const Project& project, const FileSpec& spec, const String& path, int64_t clamp_seconds,
+                     PackagedFile& file, int64_t& seconds, String& error)
+{
+    String reason;
+    if (!read_host_file(path.c_str(), file.contents, reason) || !host_file_time(path.c_str(), seconds, reason)) {
+        error.format("%s:%d: %s", project.path.c_str(), spec.line, reason.c_str());
+        return false;
+    }
+    if (clamp_seconds >= 0 && seconds > clamp_seconds)
+        seconds = clamp_seconds;
+    file.file_time = utc_date_time(seconds);
+    file.kind = spec.kind;
+    file.flags = spec.flags;
+    file.attributes = spec.attributes;
+    file.text = spec.text;
+    file.icon_file = spec.icon_file;
+    file.arguments = spec.arguments;
+    file.destination = spec.destination;
+    return true;
+}
+
+bool collect_files(const Project& project, int64_t clamp_seconds, Vector<PackagedFile>& files,
+                   int64_t& newest_seconds, String& error)
+{
+    newest_seconds = -1;
+    for (int32_t i = 0; i < project.files.count(); ++i) {
+        const FileSpec& spec = *project.files.get(i);
+        Vector<String> paths, names;
+        if (!expand_source(project, spec, paths, names, error))
+            return false;
+        for (int32_t j = 0; j < paths.count(); ++j) {
+            PackagedFile& file = *files.push_back();
+            int64_t seconds = 0;
+            if (!archive_name(project, spec, *names.get(j), paths.count(), file.name, error)
+                || !read_one(project, spec, *paths.get(j), clamp_seconds, file, seconds, error))
+                return false;
+            newest_seconds = seconds > newest_seconds ? seconds : newest_seconds;
+        }
+    }
+    return true;
+}

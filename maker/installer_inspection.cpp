@@ -1,0 +1,275 @@
+// Inspecting an installer: the engine's readers applied in the engine's order to a file on disk.
+#include "maker/installer_inspection.h"
+
+#include "archive/codec.h"
+#include "archive/layout.h"
+#include "archive/payload_cursor.h"
+#include "archive/product_flags.h"
+#include "archive/script_block.h"
+#include "archive/script_reader.h"
+#include "archive/uninstaller_image.h"
+#include "core/checksum.h"
+#include "core/memory_stream.h"
+#include "maker/host_files.h"
+#include "maker/pe_checksum.h"
+
+#include <string.h>
+
+// The installer's bytes as the uninstaller image builder reads them.
+class MemoryImage : public ImageFile {
+public:
+    explicit MemoryImage(const String& bytes) : bytes_(bytes) {}
+    int64_t size() override { return bytes_.length(); }
+    bool read_at(int64_t offset, void* bytes, int32_t n) override
+    {
+        if (offset < 0 || n < 0 || offset + n > bytes_.length())
+            return false;
+        memcpy(bytes, bytes_.c_str() + offset, (size_t)n);
+        return true;
+    }
+
+private:
+    const String& bytes_;
+};
+
+static bool step(InstallerInspection& in, const char* name, int32_t code, const String& detail)
+{
+    InspectionStep& s = *in.steps.push_back();
+    s.name = name;
+    s.code = code;
+    s.detail = detail;
+    if (code != ArchiveOk && in.failure == ArchiveOk)
+        in.failure = code;
+    return code == ArchiveOk;
+}
+
+static void warn(InstallerInspection& in, const char* name, const String& detail)
+{
+    InspectionStep& s = *in.steps.push_back();
+    s.name = name;
+    s.detail = detail;
+    s.warning = true;
+}
+
+static bool locate(InstallerInspection& in)
+{
+    int32_t size = in.bytes.length() < PeHeadersReadLimit ? in.bytes.length() : PeHeadersReadLimit;
+    int32_t code = find_payload_section(in.bytes.c_str(), size, in.location);
+    String detail;
+    if (code == ArchiveOk && in.location.raw_offset > (uint32_t)in.bytes.length())
+        code = CorruptRawDataSeek;
+    if (code == ArchiveNoPayload)
+        detail = "no section named .qpku: this is not an installer (an uninstaller or the bare engine?)";
+    else if (code == ArchiveOk)
+        detail.format("section %d of %d, raw data 0x%X bytes at 0x%X, virtual address 0x%X",
+                      in.location.slot + 1, in.location.section_count, in.location.raw_size,
+                      in.location.raw_offset, in.location.virtual_address);
+    return step(in, "payload section", code, detail);
+}
+
+// The section as the loader maps it: the raw data, as far as the file and
+// the virtual size reach.
+static void section_cursor(const InstallerInspection& in, PayloadCursor& cursor)
+{
+    int64_t span = payload_section_span(in.location);
+    int64_t available = (int64_t)in.bytes.length() - in.location.raw_offset;
+    cursor.set(in.bytes.c_str() + in.location.raw_offset, (int32_t)(span < available ? span : available));
+}
+
+static bool read_header(InstallerInspection& in, PayloadCursor& cursor)
+{
+    int32_t code = read_payload_header(cursor, in.header);
+    const PayloadHeaderFixed& f = in.header.fields;
+    String detail;
+    if (code == ArchiveNewerVersion)
+        detail.format("format %.2f is newer than this engine's %.1f", format_version_number(f.format_version),
+                      format_version_number(EngineFormatVersion));
+    else if (code == ArchiveOk)
+        detail.format("format %.1f, %d files, script block %d bytes, data block %d bytes", f.format_version / 100.0,
+                      f.file_count, f.script_size, f.data_block_size);
+    return step(in, "archive header", code, detail);
+}
+
+static bool read_script_block(InstallerInspection& in, PayloadCursor& cursor)
+{
+    MemoryStream stream;
+    uint32_t key = in.header.fields.script_checksum;
+    /* ok = */ cursor.read_bytes(stream.buffer(), in.header.fields.script_size);
+    int32_t decoded = decode_script_block(stream, key);
+    if (!step(in, "script block decompresses", decoded, String::formatted("%d bytes decoded", stream.length())))
+        return false;
+    int32_t code = read_script(stream, key, in.script, nullptr);
+    if (!step(in, "script checksum", code == CorruptScriptChecksum ? code : ArchiveOk,
+              String::formatted("0x%08X", stream.buffer().checksum())))
+        return false;
+    return step(in, "script fields", code, String::formatted("%d languages, %d messages",
+                                                             in.script.language_names.count(),
+                                                             in.script.messages.count()));
+}
+
+static bool check_uninstaller_image(InstallerInspection& in)
+{
+    MemoryImage file(in.bytes);
+    String image;
+    uint32_t expected = in.header.fields.image_checksum;
+    int32_t code = build_uninstaller_image(file, in.location, expected, in.script, image);
+    uint32_t actual = checksum(in.bytes.c_str(), (int32_t)in.location.raw_offset);
+    const char* name = code == CorruptImageChecksum ? "image checksum" : "uninstaller image";
+    if (!step(in, name, code, String::formatted("image checksum 0x%08X, uninstaller %d bytes", actual,
+                                                image.length())))
+        return false;
+    if (actual != expected)
+        warn(in, "image checksum", String::formatted("0x%08X differs from the header's 0x%08X; the engine does "
+                                                     "not compare them (VerifyImageChecksum is clear)",
+                                                     actual, expected));
+    PayloadLocation left;
+    if (find_payload_section(image.c_str(), image.length(), left) != ArchiveNoPayload)
+        warn(in, "uninstaller image", String("still holds a payload section"));
+    return true;
+}
+
+static String directory_of(const String& path)
+{
+    int32_t slash = path.find_last_char('/');
+    int32_t backslash = path.find_last_char('\\');
+    int32_t at = slash > backslash ? slash : backslash;
+    return at < 0 ? String() : path.substring(0, at + 1);
+}
+
+// One volume file: its serial and how much it adds, as the engine checks
+// them (a missing file and a wrong one send the engine back to its prompt).
+static bool read_volume(InstallerInspection& in, int32_t number, int32_t serial, int32_t missing)
+{
+    String name = directory_of(in.path)
+        + String::formatted(VolumeNameFormat, in.script.volume_base_name.c_str(), number);
+    String bytes, reason;
+    if (!read_host_file(name.c_str(), bytes, reason))
+        return step(in, "volume file", InspectVolumeMissing, reason);
+    int32_t found = bytes.int32_at(0);
+    if (bytes.length() <= (int32_t)sizeof(VolumeHeader) || found != serial)
+        return step(in, "volume file", InspectVolumeWrong,
+                    String::formatted("%s: serial %d, %d bytes; expected serial %d", name.c_str(), found,
+                                      bytes.length(), serial));
+    int32_t n = bytes.length() - (int32_t)sizeof(VolumeHeader);
+    if (n > missing)
+        return step(in, "volume file", CorruptVolumeTooLong,
+                    String::formatted("%s holds %d bytes, only %d are missing", name.c_str(), n, missing));
+    in.stored_data.append(bytes.c_str() + sizeof(VolumeHeader), n);
+    ++in.volume_count;
+    return step(in, "volume file", ArchiveOk, String::formatted("%s: serial %d, %d bytes", name.c_str(), serial, n));
+}
+
+static bool assemble_data_block(InstallerInspection& in, PayloadCursor& cursor)
+{
+    const PayloadHeaderFixed& f = in.header.fields;
+    int32_t present = f.payload_length - in.header.data_block_offset;
+    /* ok = */ cursor.seek(in.header.data_block_offset);
+    in.stored_data.clear();
+    /* ok = */ cursor.read_bytes(in.stored_data, present < f.data_block_size ? present : f.data_block_size);
+    int32_t serial = in.script.volume_serial;
+    for (int32_t number = FirstVolumeNumber; in.stored_data.length() < f.data_block_size; ++number, ++serial)
+        if (!read_volume(in, number, serial, f.data_block_size - in.stored_data.length()))
+            return false;
+    uint32_t sum = in.stored_data.checksum();
+    if (!step(in, "data block checksum", sum == f.data_block_checksum ? ArchiveOk : CorruptDataBlockChecksum,
+              String::formatted("0x%08X, %d bytes in the section, %d volumes", sum,
+                                present < f.data_block_size ? present : f.data_block_size, in.volume_count)))
+        return false;
+    in.data_block = in.stored_data;
+    if (!has_flag(in.script.product_flags, CompressedData) || f.data_block_size == 0)
+        return true;
+    int32_t code = decompress(in.data_block) ? ArchiveOk : CorruptDataBlockDecompression;
+    return step(in, "data block decompresses", code, String::formatted("%d bytes decoded", in.data_block.length()));
+}
+
+static int32_t read_text_field(PayloadCursor& cursor, String& text)
+{
+    const char* p = cursor.read_text();
+    if (!p)
+        return CorruptRecordPastBlock;
+    text = p;
+    return ArchiveOk;
+}
+
+static bool is_known_kind(uint32_t kind)
+{
+    return kind == FileKindInstallDir || kind == FileKindSharedDir || kind == FileKindFontsDir
+        || kind == FileKindStartupShortcut || kind == FileKindSystemDir;
+}
+
+// One FileRecord in the engine's order of checks: name, size, contents and
+// checksum, then the texts; the kind is checked when the file is placed.
+static int32_t read_record(PayloadCursor& cursor, int32_t size, PackagedFile& f)
+{
+    if (read_text_field(cursor, f.name) != ArchiveOk)
+        return CorruptRecordPastBlock;
+    if (f.name.is_empty())
+        return CorruptRecordName;
+    FileRecordHead head;
+    const char* p = cursor.take((int32_t)sizeof head);
+    if (!p)
+        return CorruptRecordPastBlock;
+    memcpy(&head, p, sizeof head);
+    f.kind = head.kind;
+    f.flags = head.flags;
+    f.attributes = head.attributes;
+    if (size < 0 || size > MaxFileSize)
+        return size < 0 ? CorruptRecordSizeNegative : CorruptRecordSizeTooLarge;
+    uint32_t sum = 0;
+    if (!cursor.read_bytes(f.contents, size) || !cursor.read_32(sum) || !cursor.read_time(f.file_time))
+        return CorruptRecordPastBlock;
+    if (sum != f.contents.checksum())
+        return CorruptRecordChecksum;
+    if (read_text_field(cursor, f.text) != ArchiveOk
+        || ((f.flags & FileRecordIconFlags) && read_text_field(cursor, f.icon_file) != ArchiveOk)
+        || read_text_field(cursor, f.arguments) != ArchiveOk || read_text_field(cursor, f.destination) != ArchiveOk)
+        return CorruptRecordPastBlock;
+    return is_known_kind(f.kind) ? ArchiveOk : CorruptRecordKind;
+}
+
+static bool read_records(InstallerInspection& in)
+{
+    PayloadCursor cursor;
+    cursor.set(in.data_block.c_str(), in.data_block.length());
+    for (int32_t i = 0; i < in.header.fields.file_count; ++i) {
+        PackagedFile& f = *in.files.push_back();
+        int32_t code = read_record(cursor, *in.header.file_sizes.get(i), f);
+        if (code != ArchiveOk)
+            return step(in, "file records", code, String::formatted("record %d (%s)", i + 1,
+                                                                   f.name.is_empty() ? "no name" : f.name.c_str()));
+    }
+    String detail = String::formatted("%d files", in.files.count());
+    if (cursor.remaining() > 0)
+        detail.append_format(", %d bytes after the last record", cursor.remaining());
+    return step(in, "file records", ArchiveOk, detail);
+}
+
+// The loader checks the PE checksum of drivers only, so a wrong one is
+// worth a warning and no more.
+static void check_pe_checksum(InstallerInspection& in)
+{
+    int32_t field = in.location.pe_offset + PeChecksumField;
+    uint32_t stored = (uint32_t)in.bytes.int32_at(field);
+    if (stored == 0)
+        return;
+    uint32_t actual = pe_checksum(in.bytes, field);
+    if (actual != stored)
+        warn(in, "PE checksum", String::formatted("0x%08X differs from the header's 0x%08X", actual, stored));
+}
+
+bool inspect_installer(const char* path, InstallerInspection& in)
+{
+    in.path = path;
+    String reason;
+    if (!read_host_file(path, in.bytes, reason))
+        return step(in, "installer file", InspectUnreadable, reason);
+    PayloadCursor cursor;
+    if (!locate(in))
+        return false;
+    section_cursor(in, cursor);
+    if (!read_header(in, cursor) || !read_script_block(in, cursor) || !check_uninstaller_image(in)
+        || !assemble_data_block(in, cursor) || !read_records(in))
+        return false;
+    check_pe_checksum(in);
+    return true;
+}

@@ -1,0 +1,50 @@
+// InstallerInspection: an installer read back with the engine's own readers, check by check.
+#pragma once
+
+#include "archive/payload_header.h"
+#include "archive/payload_location.h"
+#include "archive/script.h"
+#include "core/string.h"
+#include "core/vector.h"
+#include "maker/packaged_file.h"
+
+#include <stdint.h>
+
+// Results of the inspection's own for what the engine does not report with
+// a code: it cannot read the file it was given, or it asks the user for a
+// volume that is missing or wrong.
+constexpr int32_t InspectUnreadable = -10;
+constexpr int32_t InspectVolumeMissing = -11;
+constexpr int32_t InspectVolumeWrong = -12;
+// The code with which the engine's file placement rejects a record's kind.
+constexpr int32_t CorruptRecordKind = 110;
+
+// One check, in the order the engine makes them.
+struct InspectionStep {
+    String name;                // what was checked
+    int32_t code = 0;           // ArchiveOk, or the code of the failure
+    String detail;              // what was found
+    bool warning = false;       // a difference the engine does not stop for
+};
+
+// Everything read from an installer. Fields after the first failed check
+// hold what was read before it.
+struct InstallerInspection {
+    String path;
+    String bytes;                       // the whole installer file
+    PayloadLocation location;
+    PayloadHeader header;
+    InstallScript script;
+    String stored_data;                 // the data block as stored, volumes included
+    String data_block;                  // decoded
+    Vector<PackagedFile> files;
+    int32_t volume_count = 0;
+    Vector<InspectionStep> steps;
+    int32_t failure = 0;                // the code of the failed check; 0 when sound
+};
+
+// Reads the installer at path with the engine's readers and decoder (and
+// its volume files beside it), in the engine's order, and stops at the
+// first check that fails, as the engine would. True when every check passed
+// (warnings allowed).
+bool inspect_installer(const char* path, InstallerInspection& inspection);

@@ -1,0 +1,144 @@
+"""Installers made by qpkmake under Wine: the demo product's installer gets
+past reading its archive, damaged copies end with the corrupt-installer box
+and the code of the check that failed, a newer format with the version
+message, and the bare engine explains that it has no archive. qpkmake verify
+agrees with the engine on every copy."""
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(__file__))
+from wine_harness import Checks, WineSession, parse_arguments
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
+DEMO = os.path.join(ROOT, "examples", "demo", "demo.qpk")
+
+NO_ARCHIVE = ("This program performs installations and uninstallations.\r\n"
+              "There is no installation archive present.\r\n"
+              "No Uninstallation parameters were specified.\r\n\r\n"
+              "You should not delete this program or execute it directly.")
+NEWER = ("The installer version (9.2) does not match the version of QPKU (9.3).  "
+         "Close all applications and reinstall QPKU.")
+SCRIPT_READ = "The installation script was read."
+CORRUPT = ("This installation program is corrupt.  This is usually caused by a faulty download, but it can "
+           "also be caused by a virus on your computer.  The installation cannot proceed.\r\n\r\n"
+           "Delete the corrupted installer (to prevent caching), then re-download it.  If the problem persists, "
+           "check your system for viruses.\r\n\r\nError code: %d")
+WELCOME = "This will install Quillpack Demo, a small example of what a Quillpack installer carries."
+
+
+def payload_offset(data):
+    """The file offset of the .qpku section's raw data."""
+    pe = struct.unpack_from("<I", data, 0x3C)[0]
+    count = struct.unpack_from("<H", data, pe + 6)[0]
+    table = pe + 24 + struct.unpack_from("<H", data, pe + 20)[0]
+    for i in range(count):
+        entry = table + 40 * i
+        if data[entry:entry + 8].rstrip(b"\0") == b".qpku":
+            return struct.unpack_from("<I", data, entry + 20)[0]
+    raise ValueError("no payload section")
+
+
+def damaged_copy(source, target, change):
+    data = bytearray(open(source, "rb").read())
+    change(data, payload_offset(data))
+    with open(target, "wb") as out:
+        out.write(data)
+    return target
+
+
+def flip_script_byte(data, start):
+    file_count = struct.unpack_from("<i", data, start + 24)[0]
+    data[start + 36 + 4 * file_count + 40] ^= 0x5A
+
+
+def break_magic(data, start):
+    data[start:start + 4] = b"\0\0\0\0"
+
+
+def newer_version(data, start):
+    struct.pack_into("<i", data, start + 4, 930)
+
+
+def qpkmake(host, *args):
+    return subprocess.run([os.path.join(host, "qpkmake")] + list(args), capture_output=True, text=True, timeout=120)
+
+
+def check_reads_archive(wine, checks, installer):
+    """The installer shows either the welcome prompt (answered No) or, while
+    the installation sequence is missing, the fatal box that says the script
+    was read; nothing about damage."""
+    running = wine.start(installer)
+    boxes = running.wait_for_box(1, timeout=60)
+    text = boxes[0].text if boxes else ""
+    checks.check(text.startswith(WELCOME) or text.startswith(SCRIPT_READ),
+                 "demo installer: first box %r, want the welcome prompt or the script-read box" % text)
+    checks.check("Error code" not in text and "no installation archive" not in text,
+                 "demo installer: no damage reported (%r)" % text)
+    running.answer_box("n" if text.startswith(WELCOME) else "Return")
+    result = running.finish(timeout=60)
+    checks.check(not result.timed_out, "demo installer: finished in time")
+    checks.check(result.exit_code == 1, "demo installer: exit code %r, want 1" % result.exit_code)
+
+
+def check_box(wine, checks, label, program, want):
+    """Runs program and checks that it shows exactly one box, accepted by one
+    of the want functions (given the box and the whole log)."""
+    result = wine.run(program)
+    checks.check(not result.timed_out, "%s: finished in time" % label)
+    checks.check(result.exit_code == 1, "%s: exit code %r, want 1" % (label, result.exit_code))
+    matched = len(result.boxes) == 1 and any(accept(result.boxes[0], result.log) for accept in want)
+    checks.check(matched, "%s: boxes %r" % (label, result.boxes))
+
+
+def corrupt_with_code(*codes):
+    """The corrupt-installer box with one of the codes. Wine cuts the traced
+    box text, so the code is read from the font trace, which shows every line
+    the box draws."""
+    def accept(box, log, code):
+        drawn = 'NtGdiExtTextOutW' in log and ('L"Error code: %d"' % code) in log
+        return box.matches(CORRUPT % code) and drawn
+    return [lambda box, log, code=code: accept(box, log, code) for code in codes]
+
+
+def main():
+    options = parse_arguments()
+    checks = Checks()
+    scratch = tempfile.mkdtemp(prefix="qpk-installer-")
+    try:
+        installer = os.path.join(scratch, "demo-setup.exe")
+        built = qpkmake(options.host, "build", DEMO, "-o", installer, "--stub", options.engine)
+        checks.check(built.returncode == 0, "qpkmake build: %s%s" % (built.stdout, built.stderr))
+        if built.returncode != 0:
+            checks.finish()
+        verified = qpkmake(options.host, "verify", installer)
+        checks.check(verified.returncode == 0 and "is sound" in verified.stdout,
+                     "qpkmake verify on the fresh installer: %s" % verified.stdout)
+
+        script = damaged_copy(installer, os.path.join(scratch, "script.exe"), flip_script_byte)
+        magic = damaged_copy(installer, os.path.join(scratch, "magic.exe"), break_magic)
+        newer = damaged_copy(installer, os.path.join(scratch, "newer.exe"), newer_version)
+        for path, codes in ((script, (25, 47)), (magic, (20,))):
+            verified = qpkmake(options.host, "verify", path)
+            named = any("(code %d)" % code in verified.stdout for code in codes)
+            checks.check(verified.returncode == 1 and named,
+                         "qpkmake verify on %s names code %s: %s" % (os.path.basename(path), codes, verified.stdout))
+        bare = os.path.join(scratch, "bare.exe")
+        shutil.copyfile(options.engine, bare)
+
+        with WineSession(options.wine_base, options.artifacts, "installer") as wine:
+            check_reads_archive(wine, checks, installer)
+            wine.env["WINEDEBUG"] = "-all,trace+msgbox,trace+font"
+            check_box(wine, checks, "damaged script", script, corrupt_with_code(25, 47))
+            check_box(wine, checks, "bad magic", magic, corrupt_with_code(20))
+            check_box(wine, checks, "newer format", newer, [lambda box, log: box.matches(NEWER)])
+            check_box(wine, checks, "bare engine", bare, [lambda box, log: box.matches(NO_ARCHIVE)])
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+    checks.finish()
+
+
+main()
