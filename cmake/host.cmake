@@ -54,24 +54,6 @@ add_executable(qpkmake maker/main.cpp ${MAKER_SOURCES} ${ARCHIVE_SOURCES} ${CORE
 qpk_host_tests(platform_tests platform_portable platform/path.cpp platform/version_text.cpp)
 qpk_host_tests(ui_tests ui_portable ui/gradient_bands.cpp ui/bitmap_format.cpp)
 
-# libFuzzer targets, built only when the native build uses clang and
-# QPK_FUZZ is on (cmake -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang
-# -DQPK_FUZZ=ON). Each links the code it exercises, as the test binaries do,
-# and gets a short smoke run with a fixed seed and a fixed number of inputs
-# under ctest; longer runs are started by hand, e.g. script_fuzz -runs=1000000.
-option(QPK_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
-function(qpk_fuzz_target name source)
-  if(NOT QPK_FUZZ)
-    return()
-  endif()
-  set(flags -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-  add_executable(${name} ${source} ${CORE_SOURCES} core/fatal_console.cpp ${ARGN})
-  target_compile_options(${name} PRIVATE ${flags})
-  target_link_options(${name} PRIVATE ${flags})
-  add_test(NAME ${name} COMMAND ${name} -seed=1 -runs=20000 -max_len=4096)
-endfunction()
-
-qpk_fuzz_target(script_fuzz tests/fuzz/script_fuzz.cpp ${ARCHIVE_SOURCES})
 
 # The decoder's fuzz test. libFuzzer needs clang, so whenever clang++ is
 # installed the target is compiled with it directly, whatever compiler the
@@ -115,4 +97,33 @@ if(ZLIB_FOUND AND QPK_LZ4_INCLUDE_DIR AND QPK_LZ4_LIBRARY)
   target_include_directories(codec_bench PRIVATE ${QPK_LZ4_INCLUDE_DIR})
   target_link_libraries(codec_bench ZLIB::ZLIB ${QPK_LZ4_LIBRARY})
   target_compile_options(codec_bench PRIVATE -O2)
+endif()
+
+# The header and script readers' fuzz test, built the same way as the
+# decoder's: with clang++ directly whenever it is installed. The seeds are
+# written with the archive maker's own writers (PE headers, a payload section
+# and a decoded script); the run is bounded by its number of inputs and uses
+# a fixed seed. A crash or a sanitizer report fails it.
+if(QPK_CLANGXX)
+  set(script_fuzz_binary ${CMAKE_BINARY_DIR}/script_fuzz)
+  set(script_fuzz_sources ${CMAKE_SOURCE_DIR}/tests/fuzz/script_fuzz.cpp ${ARCHIVE_SOURCES}
+    ${CORE_SOURCES} ${CMAKE_SOURCE_DIR}/core/fatal_console.cpp)
+  file(GLOB script_fuzz_headers CONFIGURE_DEPENDS core/*.h archive/*.h)
+  add_custom_command(OUTPUT ${script_fuzz_binary}
+    COMMAND ${QPK_CLANGXX} -std=c++17 -O1 -g -fsanitize=fuzzer,address,undefined
+      -fno-sanitize-recover=undefined -I${CMAKE_SOURCE_DIR} ${script_fuzz_sources}
+      -o ${script_fuzz_binary}
+    DEPENDS ${script_fuzz_sources} ${script_fuzz_headers}
+    COMMENT "Building the script reader's fuzz target with clang++"
+    VERBATIM)
+  add_custom_target(script_fuzz ALL DEPENDS ${script_fuzz_binary})
+  add_executable(script_seeds tests/fuzz/script_seeds.cpp ${MAKER_SOURCES} ${ARCHIVE_SOURCES}
+    ${CORE_SOURCES} core/fatal_console.cpp)
+  set(script_corpus ${CMAKE_BINARY_DIR}/script_corpus)
+  add_test(NAME script_fuzz_seeds COMMAND script_seeds ${script_corpus})
+  set_tests_properties(script_fuzz_seeds PROPERTIES FIXTURES_SETUP script_corpus)
+  add_test(NAME script_fuzz COMMAND ${script_fuzz_binary} -seed=1 -runs=5000 -max_len=8192
+    -rss_limit_mb=2048 -timeout=10 -print_final_stats=1
+    -artifact_prefix=${CMAKE_BINARY_DIR}/script_fuzz- ${script_corpus})
+  set_tests_properties(script_fuzz PROPERTIES FIXTURES_REQUIRED script_corpus TIMEOUT 300)
 endif()

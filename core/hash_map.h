@@ -62,6 +62,9 @@ public:
     // The value stored under key, or null.
     V* find(const K& key);
     int32_t bucket_count() const { return bucket_count_; }
+    // The chain that key belongs in: its hash modulo bucket_count, or -1
+    // while the map has no chains.
+    int32_t bucket_index(const K& key) const;
 
     void rewind(Cursor& cursor) override;
     void wind(Cursor& cursor) override;
@@ -110,13 +113,20 @@ void HashMap<V, K>::init(int32_t n)
     buckets.set_count(bucket_count_);
 }
 
+template <typename V, typename K>
+int32_t HashMap<V, K>::bucket_index(const K& key) const
+{
+    if (bucket_count_ <= 0)
+        return -1;
+    return (int32_t)(map_key_hash(key) % (uint32_t)bucket_count_);
+}
+
 // With no chains there is no valid index, so no chain is found.
 template <typename V, typename K>
 typename HashMap<V, K>::Chain* HashMap<V, K>::chain_of(const K& key)
 {
-    if (bucket_count_ <= 0)
-        return nullptr;
-    return buckets.at((int32_t)(map_key_hash(key) % (uint32_t)bucket_count_));
+    int32_t index = bucket_index(key);
+    return index < 0 ? nullptr : buckets.at(index);
 }
 
 template <typename V, typename K>

@@ -23,9 +23,6 @@ const char* type_name()
     }
     start += 4;
     size_t length = (size_t)(end - start);
-    const char* semicolon = (const char*)memchr(start, ';', length);
-    if (semicolon)
-        length = (size_t)(semicolon - start);
     if (length > sizeof name - 1)
         length = sizeof name - 1;
     memcpy(name, start, length);

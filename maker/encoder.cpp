@@ -16,19 +16,21 @@ struct EncoderSettings {
     int nice;           // a copy or run this long is taken without further search
     int lazy_steps;     // lazy parse: positions looked ahead
     bool index_long;    // index every position inside long copies and runs
+    int hash_bits;      // at most this many bits of hash: a small table stays
+                        // in the cache, a large one separates more prefixes
 };
 
 static const EncoderSettings encoder_settings[EncoderBestLevel + 1] = {
-    { ParseGreedy, 4, 32, 0, false },    // 0: unused, levels are clamped to 1..9
-    { ParseGreedy, 4, 32, 0, false },
-    { ParseGreedy, 8, 64, 0, true },
-    { ParseLazy, 8, 64, 1, true },
-    { ParseLazy, 16, 128, 1, true },
-    { ParseLazy, 32, 128, 2, true },
-    { ParseLazy, 64, 256, 2, true },
-    { ParseOptimal, 32, 64, 0, true },
-    { ParseOptimal, 128, 256, 0, true },
-    { ParseOptimal, 1024, 1024, 0, true },
+    { ParseGreedy, 2, 32, 0, false, 16 },    // 0: unused, levels are clamped to 1..9
+    { ParseGreedy, 2, 32, 0, false, 16 },
+    { ParseGreedy, 4, 64, 0, true, 17 },
+    { ParseLazy, 4, 64, 1, true, 20 },
+    { ParseLazy, 8, 128, 1, true, 20 },
+    { ParseLazy, 12, 128, 2, true, 20 },
+    { ParseLazy, 16, 256, 1, true, 20 },
+    { ParseOptimal, 16, 64, 0, true, 24 },
+    { ParseOptimal, 64, 256, 0, true, 24 },
+    { ParseOptimal, 256, 512, 0, true, 24 },
 };
 
 // The optimal parse prices stretches of at most this many bytes at once.
@@ -180,6 +182,12 @@ struct MatchFinder {
     int32_t* chain;     // per position: the previous one with the same hash, or -1
     uint32_t shift;     // 32 - hash bits
     int32_t next;       // the first position not yet indexed or skipped
+    // A second table keyed by 8-byte prefixes keeps only the latest position
+    // of each. However far back and however full the chains are, it finds
+    // a repeated stretch of data (a file packaged twice) at once.
+    int32_t* long_head;
+    uint32_t long_shift;    // 64 - its hash bits
+    int32_t long_next;      // the first position not yet in it
 };
 
 static inline uint32_t word_at(const uint8_t* p)
@@ -189,15 +197,30 @@ static inline uint32_t word_at(const uint8_t* p)
     return word;
 }
 
+static inline uint64_t word64_at(const uint8_t* p)
+{
+    uint64_t word;
+    memcpy(&word, p, 8);
+    return word;
+}
+
 static inline uint32_t hash_at(const MatchFinder& f, int32_t pos)
 {
     return (word_at(f.data + pos) * 2654435761u) >> f.shift;
 }
 
-static void finder_open(MatchFinder& f, const uint8_t* data, int32_t size)
+static inline uint32_t long_hash_at(const MatchFinder& f, int32_t pos)
+{
+    return (uint32_t)((word64_at(f.data + pos) * 0x9E3779B97F4A7C15ull) >> f.long_shift);
+}
+
+// The hash has about twice as many values as the input has positions, within
+// 12 and max_bits bits.
+static void finder_open(MatchFinder& f, const uint8_t* data, int32_t size, uint32_t max_bits)
 {
     uint32_t bits = bit_length((uint64_t)size) + 1;
-    bits = bits < 12 ? 12 : bits > 24 ? 24 : bits;
+    bits = bits > max_bits ? max_bits : bits;
+    bits = bits < 12 ? 12 : bits;
     f.data = data;
     f.size = size;
     f.head = (int32_t*)memory_allocate(sizeof(int32_t) << bits);
@@ -205,12 +228,30 @@ static void finder_open(MatchFinder& f, const uint8_t* data, int32_t size)
     f.chain = (int32_t*)memory_allocate(sizeof(int32_t) * (size_t)(size > 0 ? size : 1));
     f.shift = 32 - bits;
     f.next = 0;
+    bits = bits > 22 ? 22 : bits;
+    f.long_head = (int32_t*)memory_allocate(sizeof(int32_t) << bits);
+    memset(f.long_head, 0xFF, sizeof(int32_t) << bits);
+    f.long_shift = 64 - bits;
+    f.long_next = 0;
 }
 
 static void finder_close(MatchFinder& f)
 {
     memory_free(f.head);
     memory_free(f.chain);
+    memory_free(f.long_head);
+}
+
+// The latest position before pos that starts with the same 8-byte hash, or
+// -1. Every position before pos is entered first, so that the table lags
+// one position behind the search.
+static int32_t finder_long_candidate(MatchFinder& f, int32_t pos)
+{
+    if (pos + 8 > f.size)
+        return -1;
+    for (; f.long_next < pos; ++f.long_next)
+        f.long_head[long_hash_at(f, f.long_next)] = f.long_next;
+    return f.long_head[long_hash_at(f, pos)];
 }
 
 // Indexes the positions from next up to end; the last three have no 4 bytes.
@@ -260,7 +301,7 @@ struct Match {
 // Follows the chain of pos (which must be indexed already) and reports each
 // copy longer than all nearer ones, in increasing length, up to max_matches.
 // A copy never reaches past its own start: its length is at most its distance.
-static int finder_matches(const MatchFinder& f, int32_t pos, int depth, int nice, Match* out,
+static int finder_matches(MatchFinder& f, int32_t pos, int depth, int nice, Match* out,
                           int max_matches)
 {
     int32_t limit = f.size - pos;
@@ -283,7 +324,21 @@ static int finder_matches(const MatchFinder& f, int32_t pos, int depth, int nice
         out[found].length = length;
         out[found].distance = distance;
         if (++found == max_matches || length >= nice || length == limit)
-            break;
+            return found;
+    }
+    // The far candidate counts only when it is longer than every near one.
+    int32_t cand = finder_long_candidate(f, pos);
+    if (cand >= 0 && found < max_matches) {
+        int32_t distance = pos - cand;
+        int32_t cap = distance < limit ? distance : limit;
+        if (cap > best && word64_at(f.data + cand) == word64_at(here)) {
+            int32_t length = match_length(f.data + cand, here, cap);
+            if (length > best) {
+                out[found].length = length;
+                out[found].distance = distance;
+                ++found;
+            }
+        }
     }
     return found;
 }
@@ -447,7 +502,7 @@ static inline void relax(OptimalNodes& n, int32_t to, uint32_t price, int32_t le
 
 // Offers every token that starts at node j (position start + j) to the nodes
 // it reaches within the stretch of last nodes.
-static void relax_from(Encoder& e, OptimalNodes& n, int32_t j, int32_t last, int32_t run,
+static void relax_from(OptimalNodes& n, int32_t j, int32_t last, int32_t run,
                        const Match* matches, int found)
 {
     uint32_t base = n.price[j];
@@ -525,7 +580,7 @@ static int32_t optimal_stretch(Encoder& e, OptimalNodes& n, int32_t start)
             taken = { longest, matches[found - 1].distance, 1 };
             break;
         }
-        relax_from(e, n, j, last, run, matches, found);
+        relax_from(n, j, last, run, matches, found);
     }
     emit_path(e, n, start, j);
     int32_t pos = start + j;
@@ -565,7 +620,7 @@ bool compress(const void* data, int32_t size, int level, String& out)
     sink_put(e.sink, CodecMagic, 32);
     sink_put(e.sink, (uint32_t)size, 32);
     if (size > 0) {
-        finder_open(e.finder, e.data, size);
+        finder_open(e.finder, e.data, size, (uint32_t)e.settings.hash_bits);
         if (e.settings.parse == ParseOptimal)
             optimal_parse(e);
         else

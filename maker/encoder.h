@@ -9,17 +9,17 @@ class String;
 // format's window is unbounded) through hash chains of 4-byte prefixes, and
 // every level turns runs of one byte into repeat tokens and never emits a copy
 // longer than its distance. They differ in how a token is chosen:
-//   1     greedy: the first good copy or repeat is taken; chains are followed
-//         4 steps and long copies are not indexed, for speed.
-//   2     greedy with chains of 8 steps, every position indexed.
-//   3..6  lazy: before taking a token, the next position (levels 5 and 6 also
-//         the one after it) is searched, and a literal is emitted instead when
-//         a token there saves more bits; chains of 8, 16, 32 and 64 steps.
+//   1     greedy: the best copy or repeat at each position is taken; chains
+//         are followed 2 steps and long copies are not indexed, for speed.
+//   2     greedy with chains of 4 steps, every position indexed.
+//   3..6  lazy: before taking a token, the next position (level 5 also the
+//         one after it) is searched, and a literal is emitted instead when a
+//         token there saves more bits; chains of 4, 8, 12 and 16 steps.
 //         Level 6 is the default.
 //   7..9  optimal: a price-based parse finds the cheapest sequence of tokens,
 //         in bits, over stretches of up to 16 KiB, from every copy length that
-//         every candidate allows; chains of 32, 128 and 1024 steps. A copy or
-//         run long enough (64, 256 and 1024 bytes) is taken at once.
+//         every candidate allows; chains of 16, 64 and 256 steps. A copy or
+//         run long enough (64, 256 and 512 bytes) is taken at once.
 // The output depends only on the input and the level.
 constexpr int EncoderFastestLevel = 1;
 constexpr int EncoderDefaultLevel = 6;

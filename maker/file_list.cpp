@@ -36,15 +36,15 @@ static bool expand_source(const Project& project, const FileSpec& spec, Vector<S
     int32_t slash = path.find_last_char('/');
     String directory = slash < 0 ? String(".") : path.substring(0, slash);
     String leaf = path.substring(slash + 1);
-    if (leaf.find_first_of("*?") < 0) {
-        paths.append(path);
-        names.append(leaf);
-        return true;
-    }
     if (directory.find_first_of("*?") >= 0) {
         error.format("%s:%d: wildcards are allowed only in the last part of a source", project.path.c_str(),
                      spec.line);
         return false;
+    }
+    if (leaf.find_first_of("*?") < 0) {
+        paths.append(path);
+        names.append(leaf);
+        return true;
     }
     Vector<String> entries;
     String reason;

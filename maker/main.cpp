@@ -51,6 +51,12 @@ struct BuildArguments {
     BuildSettings settings;
 };
 
+static bool refuse(String& error, const char* text)
+{
+    error = text;
+    return false;
+}
+
 static bool parse_build_arguments(int argc, char** argv, BuildArguments& args, String& error)
 {
     for (int i = 2; i < argc; ++i) {
@@ -63,20 +69,18 @@ static bool parse_build_arguments(int argc, char** argv, BuildArguments& args, S
             args.stub = argv[++i];
         else if (strcmp(a, "--level") == 0 && has_value) {
             if (!parse_number(String(argv[++i]), EncoderFastestLevel, EncoderBestLevel, n))
-                return (error = "--level takes a number from 1 to 9"), false;
+                return refuse(error, "--level takes a number from 1 to 9");
             args.settings.level = (int)n;
         } else if (strcmp(a, "--volume-size") == 0 && has_value) {
             if (!parse_number(String(argv[++i]), 4096, 0x7FFFFFFF, n))
-                return (error = "--volume-size takes a number of bytes from 4096 on"), false;
+                return refuse(error, "--volume-size takes a number of bytes from 4096 on");
             args.settings.volume_size = n;
         } else if (a[0] != '-' && !args.project)
             args.project = a;
         else
-            return (error.format("unexpected argument '%s'", a)), false;
+            return refuse(error, String::formatted("unexpected argument '%s'", a).c_str());
     }
-    if (!args.project)
-        return (error = "build needs a project file"), false;
-    return true;
+    return args.project ? true : refuse(error, "build needs a project file");
 }
 
 static String default_output(const Project& project)

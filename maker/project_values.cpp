@@ -63,14 +63,12 @@ bool parse_yes_no(const String& text, bool& value)
 {
     static const char* const yes[] = { "yes", "true", "on", "1" };
     static const char* const no[] = { "no", "false", "off", "0" };
-    for (const char* word : yes)
-        if (text.compare(word, false) == 0)
-            return (value = true);
-    for (const char* word : no)
-        if (text.compare(word, false) == 0) {
-            value = false;
+    for (int i = 0; i < 4; ++i) {
+        if (text.compare(yes[i], false) == 0 || text.compare(no[i], false) == 0) {
+            value = text.compare(yes[i], false) == 0;
             return true;
         }
+    }
     return false;
 }
 

@@ -1,24 +1,42 @@
 #!/usr/bin/env python3
-"""Runs the engine under Wine as a user would and reports what it showed."""
+"""The main job's last step: packs the bundled example product with qpkmake,
+runs the installer under Wine as a user would, and reports what it showed."""
 import argparse
 import os
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
 from wine_harness import WineSession
 
 parser = argparse.ArgumentParser()
-parser.add_argument("--engine", required=True)
+parser.add_argument("--root", required=True)
 parser.add_argument("--wine-base", required=True)
 parser.add_argument("--artifacts", required=True)
 options = parser.parse_args()
 
+engine = os.path.join(options.root, "build", "win32", "quillpack.exe")
+maker = os.path.join(options.root, "build", "host", "qpkmake")
+project = os.path.join(options.root, "examples", "demo", "demo.qpk")
+setup = os.path.join(options.artifacts, "demo-setup.exe")
+os.makedirs(options.artifacts, exist_ok=True)
+
+print("$ qpkmake build examples/demo/demo.qpk -o %s" % setup)
+subprocess.run([maker, "build", project, "-o", setup, "--stub", engine], check=True)
+print("$ qpkmake list %s" % setup)
+subprocess.run([maker, "list", setup], check=True)
+
+
+def show(wine, program, arguments, label):
+    result = wine.run(program, arguments, capture=label, timeout=120)
+    print("\n$ %s %s" % (os.path.basename(program), arguments if isinstance(arguments, str) else " ".join(arguments)))
+    for box in result.boxes:
+        print("  message box:\n    " + box.text.replace("\r", "").replace("\n", "\n    "))
+    print("  exit code: %s%s" % (result.exit_code, " (timed out)" if result.timed_out else ""))
+
+
 with WineSession(options.wine_base, options.artifacts, "demo") as wine:
-    for arguments in ([], ["/?"]):
-        label = "run%d" % (len(arguments) + 1)
-        result = wine.run(options.engine, arguments, capture=label)
-        print("$ quillpack.exe %s" % " ".join(arguments))
-        for box in result.boxes:
-            print("  message box:\n    " + box.text.replace("\r", "").replace("\n", "\n    "))
-        print("  exit code: %s (screenshots in %s)" % (result.exit_code, options.artifacts))
-print("engine size: %d bytes" % os.path.getsize(options.engine))
+    show(wine, setup, [], "install")
+    show(wine, engine, ["/?"], "usage")
+print("\nscreenshots: %s" % options.artifacts)
+print("engine size: %d bytes; installer size: %d bytes" % (os.path.getsize(engine), os.path.getsize(setup)))

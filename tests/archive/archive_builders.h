@@ -40,12 +40,9 @@ struct ScriptBreaks {
     uint32_t end_marker = ScriptEndMarker;
 };
 
-// The script in stream order. The counts come from the collections; the
-// language count is the number of language names and every message row is
-// written with that many texts (missing ones empty).
-inline String script_bytes(const InstallScript& s, const ScriptBreaks& breaks = ScriptBreaks())
+// Fields 1 to 31 of the script in stream order.
+inline void put_script_fields(String& out, const InstallScript& s, const ScriptBreaks& breaks)
 {
-    String out;
     put_64(out, s.product_flags);
     put_16(out, s.progress_pause);
     put_8(out, s.shortcut_mode);
@@ -77,31 +74,45 @@ inline String script_bytes(const InstallScript& s, const ScriptBreaks& breaks = 
     put_32(out, (uint32_t)s.uninstaller_icon_offset);
     if (s.uninstaller_icon_offset > 0)
         out.append(&s.uninstaller_icon, (int32_t)sizeof(s.uninstaller_icon));
-    const auto& deletions = s.file_deletions;
-    for (int32_t i = 0; i < deletions.count(); ++i) {
-        const FileDeletion& d = *deletions.get(i);
+}
+
+// Fields 32 to 34: the three record lists.
+inline void put_script_lists(String& out, const InstallScript& s)
+{
+    for (int32_t i = 0; i < s.file_deletions.count(); ++i) {
+        const FileDeletion& d = *s.file_deletions.get(i);
         put_text(out, d.path);
         put_8(out, (uint8_t)d.condition);
         put_text(out, d.value);
         put_32(out, d.options);
     }
     put_text(out, "~~THE END~~");
-    const auto& associations = s.associations;
-    put_32(out, (uint32_t)associations.count());
-    for (int32_t i = 0; i < associations.count(); ++i) {
-        const FileAssociation& a = *associations.get(i);
+    put_32(out, (uint32_t)s.associations.count());
+    for (int32_t i = 0; i < s.associations.count(); ++i) {
+        const FileAssociation& a = *s.associations.get(i);
         put_32(out, a.flags);
         for (const String* t : {&a.extension, &a.file_type, &a.type_description, &a.verb, &a.verb_text,
                                 &a.command, &a.language, &a.icon})
             put_text(out, *t);
     }
-    const auto& data = s.uninstall_data;
-    put_32(out, (uint32_t)data.count());
-    for (int32_t i = 0; i < data.count(); ++i) {
-        put_text(out, data.get(i)->value_name);
-        put_8(out, data.get(i)->value_type);
-        put_text(out, data.get(i)->value);
+    put_32(out, (uint32_t)s.uninstall_data.count());
+    for (int32_t i = 0; i < s.uninstall_data.count(); ++i) {
+        put_text(out, s.uninstall_data.get(i)->value_name);
+        put_8(out, s.uninstall_data.get(i)->value_type);
+        put_text(out, s.uninstall_data.get(i)->value);
     }
+}
+
+// The script in stream order, written independently of the archive maker so
+// that the reader is checked against a second reading of the layout. The
+// counts come from the collections; the language count is the number of
+// language names and every message row is written with that many texts
+// (missing ones empty).
+inline String script_bytes(const InstallScript& s, const ScriptBreaks& breaks = ScriptBreaks())
+{
+    String out;
+    put_script_fields(out, s, breaks);
+    put_script_lists(out, s);
     const auto& names = s.language_names;
     const auto& messages = s.messages;
     put_8(out, (uint8_t)names.count());

@@ -2,6 +2,7 @@
 #include "archive/script_reader.h"
 
 #include "archive/layout.h"
+#include "archive/payload_header.h"
 #include "archive/product_flags.h"
 #include "archive/script_block.h"
 #include "tests/archive/archive_builders.h"
@@ -328,6 +329,31 @@ TEST(ScriptBlock, WrongKeyOrDamageIsCode47)
     EXPECT_EQ(decode_script_block(stream, script.checksum()), CorruptScriptDecompression);
     stream.buffer() = "";
     EXPECT_EQ(decode_script_block(stream, 0), CorruptScriptDecompression);
+}
+
+// The installer's whole path on a payload section: header, script block,
+// decoding and reading, each step taking over where the previous one ended.
+TEST(ScriptBlock, FromPayloadSectionToScript)
+{
+    String script = script_bytes(full_script());
+    PayloadParts parts;
+    parts.script_block = script_block(script);
+    parts.script_checksum = script.checksum();
+    parts.sizes.append(4);
+    parts.section_size = 4096;
+    String section = payload_section(parts);
+    PayloadCursor cursor;
+    cursor.set(section.c_str(), section.length());
+    PayloadHeader header;
+    ASSERT_EQ(read_payload_header(cursor, header), ArchiveOk);
+    MemoryStream stream;
+    ASSERT_TRUE(cursor.read_bytes(stream.buffer(), header.fields.script_size));
+    EXPECT_EQ(cursor.offset(), header.data_block_offset);
+    ASSERT_EQ(decode_script_block(stream, header.fields.script_checksum), ArchiveOk);
+    InstallScript r;
+    ASSERT_EQ(read_script(stream, header.fields.script_checksum, r, nullptr), ArchiveOk);
+    EXPECT_STREQ(r.master_product.c_str(), "Master");
+    EXPECT_STREQ(cursor.take(4), "DATA");
 }
 
 }  // namespace

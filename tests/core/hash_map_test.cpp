@@ -1,7 +1,6 @@
 // Tests of the HashMap: initialisation, set, the String key hash and the insertion-order walk.
 #include "core/hash_map.h"
 
-#include "core/checksum.h"
 #include "core/string.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +84,25 @@ TEST(HashMap, KeysAreCaseSensitiveAndByteExact) {
 }
 
 TEST(HashMap, BucketIndexIsTheChecksumModuloBucketCount) {
+    StringSet map;
+    EXPECT_EQ(map.bucket_index(String("abc")), -1);
+    map.init(40);
+    struct Case {
+        const char* key;
+        int32_t want;
+    };
+    const Case cases[] = {
+        {"abc", (int32_t)(0x79E2BDC6u % 40u)},
+        {"abcd", (int32_t)(0xDE461F02u % 40u)},
+        {"", (int32_t)(0x79E2BC9Du % 40u)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(map.bucket_index(String(c.key)), c.want) << c.key;
+    EXPECT_EQ(map.bucket_index(String("\xFF")), (int32_t)(0x79E2BC9Du % 40u));
+}
+
+// Keys with one index share one chain; keys with different indices never do.
+TEST(HashMap, KeysLieInTheChainOfTheirIndex) {
     const char* keys[] = {"abc", "abcd", "readme.txt", "SETUP.EXE", "x", "y", "z", "Program Files", "", "a"};
     StringSet map;
     map.init(7);
@@ -93,12 +111,12 @@ TEST(HashMap, BucketIndexIsTheChecksumModuloBucketCount) {
     std::vector<const void*> chain_of_index(7, nullptr);
     Cursor cursor;
     for (Bucket<bool, String>* bucket = map.first(cursor); bucket; bucket = map.next(cursor)) {
-        uint32_t index = checksum(bucket->key.c_str(), bucket->key.length()) % 7u;
-        // Keys with one index share one chain; keys with different indices never do.
+        int32_t index = map.bucket_index(bucket->key);
+        ASSERT_GE(index, 0);
         if (!chain_of_index[index])
             chain_of_index[index] = bucket->chain;
         EXPECT_EQ(chain_of_index[index], bucket->chain) << bucket->key.c_str();
-        for (uint32_t other = 0; other < 7; ++other) {
+        for (int32_t other = 0; other < 7; ++other) {
             if (other != index && chain_of_index[other]) {
                 EXPECT_NE(chain_of_index[other], bucket->chain) << bucket->key.c_str();
             }

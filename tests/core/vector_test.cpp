@@ -421,6 +421,23 @@ TEST(VectorRotate, UsesTheRoomBehindOrInFront) {
     EXPECT_TRUE(holds(v, want));
 }
 
+TEST(VectorRotate, RebuildingNeverShrinksTheStorage) {
+    Vector<int> v;
+    v.set_count(100);  // 150 slots from slot 12
+    v.remove_first(80);
+    for (int i = 0; i < 38; ++i)
+        v.append(i);
+    ASSERT_EQ(v.front_index() + v.count(), 150);
+    v.rotate_forward(1);
+    EXPECT_EQ(v.capacity(), 150);
+    EXPECT_EQ(v.front_index(), (150 - 58) / 4);
+    EXPECT_EQ(*v.front(), 0);
+    EXPECT_EQ(*v.at(19), 0);
+    EXPECT_EQ(*v.at(20), 1);
+    EXPECT_EQ(*v.back(), 0);
+    EXPECT_EQ(v.count(), 58);
+}
+
 TEST(VectorSort, SortsWithTheComparison) {
     Vector<int> v;
     std::vector<int> want;
@@ -448,118 +465,139 @@ TEST(VectorForget, LeavesTheStorageToItsNewOwner) {
     memory_free(block);
 }
 
-// Mirrors thousands of random operations on a reference deque and compares
-// the whole contents and the placement invariant after each one.
-TEST(VectorDifferential, MatchesAReferenceSequence) {
+// A Vector and a reference deque that receive the same random operations.
+// i and j are random indices from -1 to count, so the clamping at both ends
+// is exercised as well.
+struct Mirror {
     Vector<int> v;
     std::deque<int> want;
-    srand(12345);
     int next_value = 1;
-    for (int step = 0; step < 20000; ++step) {
-        int count = (int)want.size();
-        int i = count > 0 ? rand() % (count + 2) - 1 : 0;
-        int j = count > 0 ? rand() % (count + 2) - 1 : 0;
-        int op = rand() % 16;
+
+    int clamp(int index) const { return std::min(std::max(index, 0), (int)want.size()); }
+
+    void insert(int op, int i)
+    {
         switch (op) {
-        case 0: case 1:
+        case 0:
             v.append(next_value);
             want.push_back(next_value++);
             break;
-        case 2:
+        case 1:
             v.prepend(next_value);
             want.push_front(next_value++);
             break;
-        case 3: case 4: {
+        case 2:
             v.insert(i, next_value);
-            int at = std::min(std::max(i, 0), count);
-            want.insert(want.begin() + at, next_value++);
+            want.insert(want.begin() + clamp(i), next_value++);
+            break;
+        case 3:
+            *v.insert_slot(i) = next_value;
+            want.insert(want.begin() + clamp(i), next_value++);
             break;
         }
-        case 5: {
+    }
+
+    void remove(int op, int i, int j)
+    {
+        int count = (int)want.size();
+        switch (op) {
+        case 0: {
             int first = std::min(i, j);
-            int last = std::max(i, j);
-            if (rand() % 4 == 0)
-                last = first + rand() % 3;
+            int last = rand() % 4 == 0 ? first + rand() % 3 : std::max(i, j);
             v.remove_range(first, last);
-            first = std::max(first, 0);
-            last = std::min(last, count - 1);
-            if (first <= last)
-                want.erase(want.begin() + first, want.begin() + last + 1);
+            if (std::max(first, 0) <= std::min(last, count - 1))
+                want.erase(want.begin() + std::max(first, 0), want.begin() + std::min(last, count - 1) + 1);
             break;
         }
-        case 6:
+        case 1:
             if (count > 0) {
                 int at = rand() % count;
                 ASSERT_EQ(v.take_at(at), want[at]);
                 want.erase(want.begin() + at);
             }
             break;
-        case 7: {
+        case 2: {
             int n = rand() % 3 == 0 ? rand() % 300 : count + rand() % 7 - 3;
             v.set_count(n);
             want.resize(std::max(n, 0), 0);
             break;
         }
-        case 8: case 9: {
-            int n = rand() % 61 - 30;
-            std::vector<int> turned(want.begin(), want.end());
-            if (count > 0) {
-                int left = ((n % count) + count) % count;
-                if (op == 9)
-                    left = (count - left) % count;
-                std::rotate(turned.begin(), turned.begin() + left, turned.end());
-            }
-            if (op == 8)
-                v.rotate_forward(n);
-            else
-                v.rotate_backward(n);
-            want.assign(turned.begin(), turned.end());
-            break;
-        }
-        case 10: {
+        case 3: {
             int n = rand() % 5 - 1;
             v.remove_first(n);
-            want.erase(want.begin(), want.begin() + std::min(std::max(n, 0), count));
+            want.erase(want.begin(), want.begin() + clamp(n));
             break;
         }
-        case 11: {
+        case 4: {
             int n = count - rand() % 4;
             v.keep_first(n);
-            want.resize(std::min(std::max(n, 0), count));
+            want.resize(clamp(n));
             break;
         }
-        case 12:
+        case 5:
             v.keep_last(count - 1);
             if (count > 0)
                 want.pop_front();
             break;
-        case 13:
-            if (count > 1 && i >= 0 && j >= 0 && i < count && j < count && i != j) {
-                int from = std::min(i, j);
-                int to = std::max(i, j);
-                if (rand() % 2) {
-                    v.move_up(from, to);
-                    std::rotate(want.begin() + from, want.begin() + from + 1, want.begin() + to + 1);
-                } else {
-                    v.move_down(from, to);
-                    std::rotate(want.begin() + from, want.begin() + to, want.begin() + to + 1);
-                }
-            }
-            break;
-        case 14:
-            v.swap(i, j);
-            if (i >= 0 && j >= 0 && i < count && j < count)
-                std::swap(want[i], want[j]);
-            break;
-        case 15:
-            *v.insert_slot(i) = next_value;
-            want.insert(want.begin() + std::min(std::max(i, 0), count), next_value++);
+        }
+    }
+
+    void reorder(int op, int i, int j)
+    {
+        int count = (int)want.size();
+        bool valid = i >= 0 && j >= 0 && i < count && j < count;
+        switch (op) {
+        case 0:
+        case 1: {
+            int n = rand() % 61 - 30;
+            int left = count > 0 ? ((n % count) + count) % count : 0;
+            if (op == 1 && count > 0)
+                left = (count - left) % count;
+            std::rotate(want.begin(), want.begin() + left, want.end());
+            if (op == 0)
+                v.rotate_forward(n);
+            else
+                v.rotate_backward(n);
             break;
         }
-        ASSERT_TRUE(well_placed(v)) << "step " << step << " op " << op;
-        ASSERT_EQ(v.count(), (int32_t)want.size()) << "step " << step << " op " << op;
+        case 2:
+            if (valid && i < j) {
+                v.move_up(i, j);
+                std::rotate(want.begin() + i, want.begin() + i + 1, want.begin() + j + 1);
+            } else if (valid && j < i) {
+                v.move_down(j, i);
+                std::rotate(want.begin() + j, want.begin() + i, want.begin() + i + 1);
+            }
+            break;
+        case 3:
+            v.swap(i, j);
+            if (valid)
+                std::swap(want[i], want[j]);
+            break;
+        }
+    }
+};
+
+TEST(VectorDifferential, MatchesAReferenceSequence) {
+    Mirror mirror;
+    srand(12345);
+    for (int step = 0; step < 20000; ++step) {
+        int count = (int)mirror.want.size();
+        int i = rand() % (count + 2) - 1;
+        int j = rand() % (count + 2) - 1;
+        int kind = rand() % 16;
+        if (kind < 6)
+            mirror.insert(kind % 4, i);
+        else if (kind < 12)
+            mirror.remove(kind - 6, i, j);
+        else
+            mirror.reorder(kind - 12, i, j);
+        ASSERT_FALSE(HasFatalFailure()) << "step " << step;
+        const Vector<int>& v = mirror.v;
+        ASSERT_TRUE(well_placed(v)) << "step " << step << " kind " << kind;
+        ASSERT_EQ(v.count(), (int32_t)mirror.want.size()) << "step " << step << " kind " << kind;
         for (int k = 0; k < v.count(); ++k)
-            ASSERT_EQ(*v.get(k), want[k]) << "step " << step << " op " << op << " index " << k;
+            ASSERT_EQ(*v.get(k), mirror.want[k]) << "step " << step << " kind " << kind << " index " << k;
     }
 }
 

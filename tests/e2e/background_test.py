@@ -1,6 +1,8 @@
 """The background window under Wine: gradient, flat colour and picture over
 the whole screen, and the title at the top left, checked by the pixels of
-screenshots at two screen sizes."""
+screenshots at two screen sizes. No window manager runs on the test display,
+so Wine manages the windows itself (window_frames): only then does a
+maximised window get the whole screen."""
 import os
 import re
 import struct
@@ -141,7 +143,7 @@ def main():
         tests.long_title()
         tests.picture(core_header=False)
         tests.picture(core_header=True)
-    with WineSession(options.wine_base, options.artifacts, "background-640", screen="640x480",
+    with WineSession(options.wine_base, options.artifacts, "background", screen="640x480",
                      window_frames=True) as wine:
         tests = BackgroundTests(checks, wine, driver, "640x480")
         tests.gradient()

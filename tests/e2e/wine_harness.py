@@ -70,10 +70,11 @@ class WineSession:
     """A throwaway prefix and display; use as a context manager."""
 
     def __init__(self, base, artifacts, name, windows_version=None, screen="1024x768", window_frames=False):
-        """screen is the display's size; with window_frames Wine draws the
-        captions and frames of windows itself (no window manager runs on the
-        display), so that screenshots show them and a window's X geometry is
-        its whole window rectangle rather than its client area."""
+        """screen is the display's size. No window manager runs on the
+        display; with window_frames Wine manages the windows itself, so that
+        captions and frames are drawn (screenshots show them), a maximised
+        window fills the screen, and a window's X geometry is its whole window
+        rectangle rather than its client area."""
         self.base = os.path.abspath(base)
         self.artifacts = artifacts
         self.name = name

@@ -6,10 +6,18 @@
 #include "archive/script_block.h"
 #include "archive/script_reader.h"
 #include "core/checksum.h"
+#include "core/memory.h"
 #include "core/memory_stream.h"
 
+#include <new>
 #include <stddef.h>
 #include <stdint.h>
+
+// The library replaces the global operator new and delete; the fuzzing engine
+// also allocates with the nothrow forms, which must then come from the same
+// heap as the delete that releases them.
+void* operator new(size_t size, const std::nothrow_t&) noexcept { return memory_allocate(size); }
+void* operator new[](size_t size, const std::nothrow_t&) noexcept { return memory_allocate(size); }
 
 // The first byte chooses what the rest is taken for:
 //   0: PE headers, searched for the payload section;
@@ -42,15 +50,6 @@ static void fuzz_script(const uint8_t* data, int32_t size)
     stream.buffer().assign(data, size);
     InstallScript script;
     /* code = */ read_script(stream, checksum(data, size), script, nullptr);
-}
-
-// The program replaces the global operator new and delete (core/memory.cpp)
-// but not the nothrow new that libFuzzer itself uses, so libFuzzer's own
-// blocks reach the sanitizer's new and the program's delete, which the
-// sanitizer would report as a mismatch on the first input.
-extern "C" const char* __asan_default_options()
-{
-    return "alloc_dealloc_mismatch=0";
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -251,13 +251,14 @@ TEST(Encoder, RunsBecomeRepeatTokens)
 
 TEST(Encoder, LongRangeCopiesAreFound)
 {
-    // Two copies of 64 KiB of random bytes 3 MiB apart: the second must be
-    // one long copy, whatever the level.
+    // Two copies of 64 KiB of random bytes 3 MiB apart: the second must cost
+    // next to nothing, whatever the level.
     String chunk = random_bytes(1 << 16, 99);
-    String input = chunk + random_bytes(3 << 20, 100) + chunk;
+    String prefix = chunk + random_bytes(3 << 20, 100);
+    String input = prefix + chunk;
     for (int level = EncoderFastestLevel; level <= EncoderBestLevel; level += 4) {
         String block = compress(input, level);
-        EXPECT_LT(block.length(), input.length() - chunk.length() + 1000) << "level " << level;
+        EXPECT_LT(block.length() - compress(prefix, level).length(), 200) << "level " << level;
         String out = block;
         ASSERT_TRUE(decompress(out));
         EXPECT_TRUE(out == input);

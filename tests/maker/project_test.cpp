@@ -1,0 +1,344 @@
+// Project files: the keys and lines that fill the script, the defaults, and errors that name file and line.
+#include "maker/project.h"
+
+#include "archive/layout.h"
+#include "archive/product_flags.h"
+#include "maker/default_messages.h"
+#include "maker/file_list.h"
+#include "maker/project_values.h"
+#include "maker/host_files.h"
+#include "tests/maker/maker_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <utime.h>
+
+namespace {
+
+bool parse(const char* text, Project& project, String& error, const char* path = "demo.qpk")
+{
+    return parse_project(String(text), path, project, error);
+}
+
+TEST(Project, MinimalProjectGetsTheDefaults)
+{
+    Project p;
+    String error;
+    ASSERT_TRUE(parse("[Product]\nName = Tool\n", p, error)) << error.c_str();
+    const InstallScript& s = p.script;
+    EXPECT_STREQ(s.product_name.c_str(), "Tool");
+    EXPECT_EQ(s.product_flags, Uninstallable | AskInstallDir | CompressedData | VerifyImageChecksum);
+    EXPECT_STREQ(s.uninstaller_name.c_str(), "Uninstall.exe");
+    EXPECT_STREQ(s.uninstall_subdir.c_str(), "Uninstall");
+    ASSERT_EQ(s.language_names.count(), 1);
+    EXPECT_STREQ(s.language_names.get(0)->c_str(), "English");
+    ASSERT_EQ(s.messages.count(), DefaultMessageCount);
+    for (int32_t m = 0; m < DefaultMessageCount; ++m)
+        EXPECT_STREQ(s.messages.get(m)->get(0)->c_str(), default_message(m)) << m;
+    EXPECT_FALSE(p.volume_base_name_given);
+    EXPECT_EQ(p.files.count(), 0);
+}
+
+TEST(Project, WindowsLineEndsAndCommentsAreRead)
+{
+    Project p;
+    String error;
+    ASSERT_TRUE(parse("# made on Windows\r\n[Product]\r\nName = Tool\r\n; no flags\r\n\r\nFlags = NoCancel\r\n",
+                      p, error)) << error.c_str();
+    EXPECT_STREQ(p.script.product_name.c_str(), "Tool");
+    EXPECT_EQ(p.script.product_flags, NoCancel);
+    ASSERT_FALSE(parse("[Product]\r\nName = Tool\r\n\r\nFlags = Bad\r\n", p, error));
+    EXPECT_STREQ(error.c_str(), "demo.qpk:4: unknown flag 'Bad'");
+}
+
+// Every built-in format takes exactly the arguments the engine passes.
+TEST(Project, BuiltInFormatsMatchTheirArguments)
+{
+    for (int32_t m = 0; m < DefaultMessageCount; ++m) {
+        String want, found;
+        ASSERT_TRUE(format_conversions(message_arguments(m), want));
+        ASSERT_TRUE(format_conversions(default_message(m), found)) << m;
+        EXPECT_STREQ(found.c_str(), want.c_str()) << m;
+    }
+    EXPECT_NE(String(default_message(13)).find("Error code: %d"), -1);
+}
+
+TEST(Project, ProductKeysFillTheirFields)
+{
+    struct Case {
+        const char* line;
+        bool (*holds)(const Project& p);
+    };
+    const Case cases[] = {
+        { "Publisher = Acme", [](const Project& p) { return p.script.publisher.compare("Acme") == 0; } },
+        { "version = 2.0", [](const Project& p) { return p.script.display_version.compare("2.0") == 0; } },
+        { "InstallDir = %ProgramsDir%\\Tool",
+          [](const Project& p) { return p.script.default_install_dir.compare("%ProgramsDir%\\Tool") == 0; } },
+        { "StartMenu = Acme\\Tool", [](const Project& p) { return p.script.product_start_menu.compare("Acme\\Tool") == 0; } },
+        { "UninstallSubdir =", [](const Project& p) { return p.script.uninstall_subdir.is_empty(); } },
+        { "Flags = NoBackground, ForceAutomatic | verifyfiles",
+          [](const Project& p) { return p.script.product_flags == (NoBackground | ForceAutomatic | VerifyFiles); } },
+        { "Flags =", [](const Project& p) { return p.script.product_flags == 0; } },
+        { "MasterProduct = Base", [](const Project& p) {
+              return has_flag(p.script.product_flags, RequiresMaster | Uninstallable)
+                  && p.script.master_product.compare("Base") == 0; } },
+        { "TopColor = #102030", [](const Project& p) {
+              return p.script.top_color == 0x302010 && has_flag(p.script.product_flags, CustomColors)
+                  && p.script.title_color == 0xFFFFFF; } },
+        { "TitleColor = 1,2,3", [](const Project& p) { return p.script.title_color == 0x030201; } },
+        { "ShortcutMode = AllUsers", [](const Project& p) { return p.script.shortcut_mode == 1; } },
+        { "ProgressPause = 9999", [](const Project& p) { return p.script.progress_pause == 9999; } },
+        { "ExcludedSystems = Win2000 WinXP", [](const Project& p) { return p.script.excluded_systems == 0x180; } },
+        { "VolumeSerial = 0x100", [](const Project& p) {
+              return p.script.volume_serial == 256 && p.volume_serial_given; } },
+        { "VolumeSize = 100000", [](const Project& p) { return p.volume_size == 100000; } },
+        { "Compression = 9", [](const Project& p) { return p.level == 9; } },
+        { "UninstallerTime = 2020-02-29 23:59:58", [](const Project& p) {
+              const DateTime& t = p.script.uninstaller_time;
+              return t.year == 2020 && t.month == 2 && t.day == 29 && t.hour == 23 && t.second == 58
+                  && p.uninstaller_time_given; } },
+        { "Languages = English, Deutsch", [](const Project& p) {
+              return p.script.language_names.count() == 2 && p.script.messages.get(0)->count() == 2; } },
+        { "VolumeBaseName = DISK", [](const Project& p) {
+              return p.volume_base_name_given && p.script.volume_base_name.compare("DISK") == 0; } },
+    };
+    for (const Case& c : cases) {
+        Project p;
+        String error;
+        String text = String("; comment\n[Product]\nName = Tool\n") + c.line + "\n";
+        ASSERT_TRUE(parse_project(text, "demo.qpk", p, error)) << c.line << ": " << error.c_str();
+        EXPECT_TRUE(c.holds(p)) << c.line;
+    }
+}
+
+TEST(Project, ErrorsNameFileAndLine)
+{
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        { "[Product]\nName = Tool\n\nFlags = Uninstallable Foo\n", "p.qpk:4: unknown flag 'Foo'" },
+        { "[Product]\nName = Tool\nColour = red\n", "p.qpk:3: unknown key 'Colour' in [Product]" },
+        { "Name = Tool\n", "p.qpk:1: text before the first section" },
+        { "[Product\n", "p.qpk:1: a section header must end with ']'" },
+        { "[Product]\nName = Tool\n[Extras]\n", "p.qpk:3: unknown section [Extras]" },
+        { "[Product]\nPublisher = Acme\n", "p.qpk: the [Product] section must give the product's Name" },
+        { "[Product]\nName =\n", "p.qpk:2: Name must not be empty" },
+        { "[Product]\nName = A\nName = B\n", "p.qpk:3: Name is given twice" },
+        { "[Product]\nName = A\nFlags = RestartNeeded\n", "p.qpk:3: RestartNeeded is set by the installer itself" },
+        { "[Product]\nName = A\nProgressPause = 10000\n", "p.qpk:3: ProgressPause must be a number from 0 to 9999" },
+        { "[Product]\nName = A\nTopColor = blue\n", "p.qpk:3: TopColor must be a colour" },
+        { "[Product]\nName = A\nShortcutMode = Everyone\n", "p.qpk:3: ShortcutMode is CurrentUser or AllUsers" },
+        { "[Product]\nName = A\nUninstallerTime = 2021-02-29\n", "p.qpk:3: UninstallerTime must be a date" },
+        { "[Product]\nName = A\nExcludedSystems = Win3\n", "p.qpk:3: unknown system 'Win3'" },
+        { "[Product]\nName = A\nLicense = missing.txt\n", "p.qpk:3: cannot open 'missing.txt'" },
+        { "[Product]\nName = A\n[Files]\nx.exe | Kind = Drivers\n", "p.qpk:4: unknown Kind 'Drivers'" },
+        { "[Product]\nName = A\n[Files]\nx.exe | Colour = 1\n", "p.qpk:4: unknown file option 'Colour'" },
+        { "[Product]\nName = A\n[Files]\nx.exe | Icon = x.ico\n", "p.qpk:4: Icon needs a DesktopShortcut" },
+        { "[Product]\nName = A\n[Files]\nx.ttf | Font = X\n", "p.qpk:4: Font is the name of a file of Kind=Fonts" },
+        { "[Product]\nName = A\n[Files]\nx | Shortcut = A | Text = B\n", "p.qpk:4: a file takes only one of" },
+        { "[Product]\nName = A\n[Delete]\nold.dll | Condition = DateIs | Value = soon\n",
+          "p.qpk:4: 'soon' is not a date the installer can read" },
+        { "[Product]\nName = A\n[Delete]\nold.dll | Condition = SizeIs | Value = big\n",
+          "p.qpk:4: 'big' is not a size in bytes" },
+        { "[Product]\nName = A\n[Association]\nVerb = open\n", "p.qpk:3: an association needs its Extension" },
+        { "[Product]\nName = A\n[Association]\nExtension = .x\nLanguage = Klingon\n",
+          "p.qpk:3: the association's Language 'Klingon' is not one of the Languages" },
+        { "[Product]\nName = A\n[Messages.Deutsch]\n1 = Hallo\n",
+          "p.qpk:4: messages for 'Deutsch', which is not one of the Languages" },
+        { "[Product]\nName = A\n[Messages]\n26 = Volume %s please\n", "p.qpk:4: message 26 is formatted with the "
+          "arguments %d%c" },
+        { "[Product]\nName = A\n[Messages]\n1 = 100% sure\n", nullptr },
+        { "[Product]\nName = A\n[Messages]\nhello = there\n", "p.qpk:4: expected 'number = text'" },
+        { "[Product]\nName = A\n[Messages]\n1 = C:\\data\n", "p.qpk:4: a backslash in a message starts" },
+        { "[Product]\nName = A\n[UninstallValues]\nSize = number:lots\n", "p.qpk:4: 'lots' is not a number" },
+    };
+    for (const Case& c : cases) {
+        Project p;
+        String error;
+        bool ok = parse_project(String(c.text), "p.qpk", p, error);
+        if (!c.error) {
+            EXPECT_TRUE(ok) << c.text << error.c_str();
+            continue;
+        }
+        EXPECT_FALSE(ok) << c.text;
+        EXPECT_EQ(error.find(c.error), 0) << c.text << "\n  got: " << error.c_str();
+    }
+}
+
+TEST(Project, MessagesByLanguage)
+{
+    const char* text =
+        "[Product]\nName = Tool\nLanguages = English, Deutsch\n"
+        "[Messages]\n1 = Welcome to <product>.\\nContinue?\n70 = extra\n"
+        "[Messages.Deutsch]\n1 = Willkommen\n26 = Band %d in Laufwerk %c:\n";
+    Project p;
+    String error;
+    ASSERT_TRUE(parse(text, p, error)) << error.c_str();
+    const InstallScript& s = p.script;
+    ASSERT_EQ(s.messages.count(), 71);
+    EXPECT_STREQ(s.messages.get(1)->get(0)->c_str(), "Welcome to <product>.\r\nContinue?");
+    EXPECT_STREQ(s.messages.get(1)->get(1)->c_str(), "Willkommen");
+    EXPECT_STREQ(s.messages.get(26)->get(0)->c_str(), default_message(26));
+    EXPECT_STREQ(s.messages.get(26)->get(1)->c_str(), "Band %d in Laufwerk %c:");
+    EXPECT_STREQ(s.messages.get(70)->get(1)->c_str(), "extra");
+    EXPECT_STREQ(s.messages.get(69)->get(0)->c_str(), "");
+}
+
+TEST(Project, ListSections)
+{
+    const char* text =
+        "[Product]\nName = Tool\n"
+        "[Delete]\n%InstallDir%\\old.dll | Condition = SizeAtLeast | Value = 1000 | AtRestart\nstale.txt\n"
+        "[Association]\nExtension = .tol\nFileType = Tool.Doc\nVerb = open\nCommand = tool.exe \"%1\"\n"
+        "DefaultVerb = yes\n"
+        "[Association]\nExtension = .tl2\n"
+        "[UninstallValues]\nHelpLink = http://x\nNoModify = number:1\nPath = expand:%InstallDir%\n";
+    Project p;
+    String error;
+    ASSERT_TRUE(parse(text, p, error)) << error.c_str();
+    const InstallScript& s = p.script;
+    ASSERT_EQ(s.file_deletions.count(), 2);
+    EXPECT_STREQ(s.file_deletions.get(0)->path.c_str(), "%InstallDir%\\old.dll");
+    EXPECT_EQ(s.file_deletions.get(0)->condition, 5);
+    EXPECT_STREQ(s.file_deletions.get(0)->value.c_str(), "1000");
+    EXPECT_EQ(s.file_deletions.get(0)->options, FileDeletionAtRestart);
+    EXPECT_EQ(s.file_deletions.get(1)->condition, 0);
+    ASSERT_EQ(s.associations.count(), 2);
+    EXPECT_STREQ(s.associations.get(0)->command.c_str(), "tool.exe \"%1\"");
+    EXPECT_EQ(s.associations.get(0)->flags, FileAssociationDefaultVerb);
+    EXPECT_STREQ(s.associations.get(1)->extension.c_str(), ".tl2");
+    ASSERT_EQ(s.uninstall_data.count(), 3);
+    EXPECT_EQ(s.uninstall_data.get(0)->value_type, 0);
+    EXPECT_EQ(s.uninstall_data.get(1)->value_type, UninstallDataNumber);
+    EXPECT_STREQ(s.uninstall_data.get(1)->value.c_str(), "1");
+    EXPECT_EQ(s.uninstall_data.get(2)->value_type, UninstallDataExpandable);
+    EXPECT_STREQ(s.uninstall_data.get(2)->value.c_str(), "%InstallDir%");
+}
+
+TEST(Project, WildcardMatching)
+{
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool match;
+    };
+    const Case cases[] = {
+        { "*.txt", "a.txt", true }, { "*.txt", "a.txt.bak", false }, { "*", "", true },
+        { "?.txt", "ab.txt", false }, { "a*b*c", "aXbYbZc", true }, { "a*b*c", "aXbYc", true },
+        { "a*b*c", "acb", false }, { "*.TXT", "a.txt", false }, { "**x", "yyx", true }, { "", "a", false },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(wildcard_match(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+}
+
+void set_time(const String& path, int64_t seconds)
+{
+    struct utimbuf times = { (time_t)seconds, (time_t)seconds };
+    ASSERT_EQ(utime(path.c_str(), &times), 0);
+}
+
+TEST(Project, FilesExpandSortedWithTheirOptions)
+{
+    ScratchDirectory dir;
+    ASSERT_EQ(mkdir(dir.file("docs").c_str(), 0755), 0);
+    const char* names[] = { "docs/b.txt", "docs/a.txt", "docs/c.dat", "tool.exe" };
+    for (const char* name : names) {
+        write_test_file(dir.file(name), String(name));
+        set_time(dir.file(name), 1000000000);
+    }
+    set_time(dir.file("tool.exe"), 1600000000);
+    String text("[Product]\nName = Tool\n[Files]\n"
+                "tool.exe | Shortcut = Tool | Flags = DesktopShortcut | Icon = tool.ico | Arguments = /x\n"
+                "docs/*.txt | Name = manual\\ | Overwrite = IfMissing | Attributes = ReadOnly Hidden\n"
+                "docs/c.dat | Name = data.bin | Kind = Shared | Flags = Permanent | Destination = %SystemDir%\\\n");
+    Project p;
+    String error;
+    ASSERT_TRUE(parse_project(text, dir.file("p.qpk").c_str(), p, error)) << error.c_str();
+    Vector<PackagedFile> files;
+    int64_t newest = 0;
+    ASSERT_TRUE(collect_files(p, 1500000000, files, newest, error)) << error.c_str();
+    ASSERT_EQ(files.count(), 4);
+    const char* want[] = { "tool.exe", "manual\\a.txt", "manual\\b.txt", "data.bin" };
+    for (int32_t i = 0; i < 4; ++i)
+        EXPECT_STREQ(files.get(i)->name.c_str(), want[i]);
+    const PackagedFile& tool = *files.get(0);
+    EXPECT_EQ(tool.flags, FileFlagDesktopShortcut);
+    EXPECT_STREQ(tool.text.c_str(), "Tool");
+    EXPECT_STREQ(tool.icon_file.c_str(), "tool.ico");
+    EXPECT_STREQ(tool.arguments.c_str(), "/x");
+    EXPECT_EQ(tool.attributes, 0x20u);
+    EXPECT_STREQ(tool.contents.c_str(), "tool.exe");
+    // Clamped to 1500000000 = 2017-07-14 02:40:00 UTC.
+    EXPECT_EQ(tool.file_time.year, 2017);
+    EXPECT_EQ(tool.file_time.hour, 2);
+    EXPECT_EQ(newest, 1500000000);
+    EXPECT_EQ(files.get(1)->flags, FileOverwriteIfMissing);
+    EXPECT_EQ(files.get(1)->attributes, 0x3u);
+    EXPECT_EQ(files.get(1)->file_time.year, 2001);    // 1000000000 = 2001-09-09 01:46:40
+    EXPECT_EQ(files.get(1)->file_time.minute, 46);
+    EXPECT_EQ(files.get(3)->kind, FileKindSharedDir);
+    EXPECT_EQ(files.get(3)->flags, FileFlagPermanent);
+    EXPECT_STREQ(files.get(3)->destination.c_str(), "%SystemDir%\\");
+}
+
+TEST(Project, ShortcutNameAloneAsksForTheProgramGroup)
+{
+    Project p;
+    String error;
+    ASSERT_TRUE(parse("[Product]\nName = A\n[Files]\nx.exe | Shortcut = X\ny.exe | Kind = Startup | Shortcut = Y\n",
+                      p, error)) << error.c_str();
+    EXPECT_EQ(p.files.get(0)->flags, FileFlagProgramGroupShortcut);
+    EXPECT_EQ(p.files.get(1)->flags, 0u);
+}
+
+TEST(Project, FileErrorsNameTheLine)
+{
+    ScratchDirectory dir;
+    write_test_file(dir.file("a.txt"), String("a"));
+    write_test_file(dir.file("b.txt"), String("b"));
+    struct Case {
+        const char* line;
+        const char* error;
+    };
+    const Case cases[] = {
+        { "*.doc", ":4: no file matches '*.doc'" },
+        { "*/a.txt", ":4: wildcards are allowed only in the last part" },
+        { "*.txt | Name = one.txt", ":4: Name gives one file's name, but '*.txt' matches 2 files" },
+        { "missing.txt", ":4: cannot open" },
+    };
+    for (const Case& c : cases) {
+        Project p;
+        String error;
+        String text = String("[Product]\nName = A\n[Files]\n") + c.line + "\n";
+        ASSERT_TRUE(parse_project(text, dir.file("p.qpk").c_str(), p, error)) << error.c_str();
+        Vector<PackagedFile> files;
+        int64_t newest = 0;
+        EXPECT_FALSE(collect_files(p, -1, files, newest, error)) << c.line;
+        EXPECT_NE(error.find(c.error), -1) << c.line << ": " << error.c_str();
+        EXPECT_EQ(error.find(dir.file("p.qpk").c_str()), 0) << error.c_str();
+    }
+}
+
+TEST(Project, UtcDateTimes)
+{
+    struct Case {
+        int64_t seconds;
+        DateTime want;
+    };
+    const Case cases[] = {
+        { 0, { 1970, 1, 1, 0, 0, 0 } },
+        { 951782400, { 2000, 2, 29, 0, 0, 0 } },
+        { 4107542399, { 2100, 2, 28, 23, 59, 59 } },
+        { -1, { 1969, 12, 31, 23, 59, 59 } },
+    };
+    for (const Case& c : cases) {
+        DateTime t = utc_date_time(c.seconds);
+        EXPECT_EQ(DateTime::compare(t, c.want), 0) << c.seconds;
+        EXPECT_EQ(t.year, c.want.year);
+    }
+}
+
+}  // namespace
