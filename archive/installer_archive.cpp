@@ -1,7 +1,6 @@
 // The installer's start-up on its own archive: self-location, header, script and uninstaller image.
 #include "archive/installer_archive.h"
 
-#include "archive/background_hook.h"
 #include "archive/layout.h"
 #include "archive/own_executable_path.h"
 #include "archive/payload_cursor.h"
@@ -15,6 +14,7 @@
 #include "platform/own_module.h"
 #include "platform/settings.h"
 #include "platform/system_locations.h"
+#include "ui/background_window.h"
 #include "ui/error_box.h"
 #include "ui/message_table.h"
 
@@ -91,8 +91,10 @@ static void on_product_flags(uint64_t flags)
     settings.errors_in_automatic_mode = has_flag(flags, ErrorsInAutomaticMode);
     if (has_flag(flags, ForceAutomatic))
         settings.automatic = true;
+    // The window shows while the rest of the script is read and checked; the
+    // script's colours and picture reach it at the repaint after the defaults.
     if (!has_flag(flags, NoBackground))
-        create_background_window_hook();
+        /* window = */ create_background_window(settings.instance);
 }
 
 // The message table and the product name are in place once the reader has
@@ -120,6 +122,7 @@ void load_installer_archive(InstallerArchive& archive)
     read_loaded_payload_header(archive);
     read_installation_script(archive);
     apply_script_defaults(archive.script);
+    repaint_background_window();
     OwnExecutableImage image_file(archive.file);
     check(build_uninstaller_image(image_file, archive.location, archive.header.fields.image_checksum,
                                   archive.script, archive.uninstaller_image));

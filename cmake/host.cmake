@@ -3,25 +3,49 @@
 option(QPK_SANITIZE "Build the native tests with ASan and UBSan" ON)
 find_package(GTest REQUIRED)
 
-file(GLOB CORE_SOURCES CONFIGURE_DEPENDS core/*.cpp)
-list(FILTER CORE_SOURCES EXCLUDE REGEX "fatal_console\\.cpp$")
-add_library(core STATIC ${CORE_SOURCES})
-add_library(core_console STATIC core/fatal_console.cpp)
-
 set(SANITIZE_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
 
-# One native test binary per subsystem, built from tests/<dir>/*_test.cpp.
+file(GLOB CORE_SOURCES CONFIGURE_DEPENDS core/*.cpp)
+list(FILTER CORE_SOURCES EXCLUDE REGEX "fatal_console\\.cpp$")
+# The payload archive's portable code; its engine glue reaches the platform
+# and the user interface and is built only for Windows.
+file(GLOB ARCHIVE_SOURCES CONFIGURE_DEPENDS archive/*.cpp)
+list(FILTER ARCHIVE_SOURCES EXCLUDE REGEX "/(installer_archive|script_defaults)\\.cpp$")
+# The archive maker's library part; maker/main.cpp is its command-line front end.
+file(GLOB MAKER_SOURCES CONFIGURE_DEPENDS maker/*.cpp)
+list(FILTER MAKER_SOURCES EXCLUDE REGEX "main\\.cpp$")
+
+# Plain libraries for the tools, and the same code compiled once more under
+# the sanitizers for the test binaries.
+add_library(core STATIC ${CORE_SOURCES} core/fatal_console.cpp)
+add_library(archive STATIC ${ARCHIVE_SOURCES})
+add_library(maker STATIC ${MAKER_SOURCES})
+target_link_libraries(maker PUBLIC archive core)
+target_link_libraries(archive PUBLIC core)
+
+function(qpk_sanitize target)
+  if(QPK_SANITIZE)
+    target_compile_options(${target} PRIVATE ${SANITIZE_FLAGS})
+    target_link_options(${target} PRIVATE ${SANITIZE_FLAGS})
+  endif()
+endfunction()
+add_library(core_san OBJECT ${CORE_SOURCES} core/fatal_console.cpp)
+add_library(archive_san OBJECT ${ARCHIVE_SOURCES})
+add_library(maker_san OBJECT ${MAKER_SOURCES})
+foreach(library core_san archive_san maker_san)
+  qpk_sanitize(${library})
+endforeach()
+
+# One native test binary per subsystem, built from tests/<dir>/*_test.cpp with
+# the sanitized core and the extra sources or objects given.
 function(qpk_host_tests name dir)
   file(GLOB sources CONFIGURE_DEPENDS tests/${dir}/*_test.cpp)
   if(NOT sources)
     return()
   endif()
-  add_executable(${name} ${sources} ${CORE_SOURCES} core/fatal_console.cpp ${ARGN})
+  add_executable(${name} ${sources} $<TARGET_OBJECTS:core_san> ${ARGN})
   target_link_libraries(${name} GTest::gtest GTest::gtest_main)
-  if(QPK_SANITIZE)
-    target_compile_options(${name} PRIVATE ${SANITIZE_FLAGS})
-    target_link_options(${name} PRIVATE ${SANITIZE_FLAGS})
-  endif()
+  qpk_sanitize(${name})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT
     "ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
@@ -31,17 +55,8 @@ qpk_host_tests(core_tests core)
 qpk_host_tests(app_tests app app/command_line.cpp)
 qpk_host_tests(install_tests install_portable install/variable_expansion.cpp)
 
-# The payload archive's portable code and the archive maker's library part
-# (its command-line front end, maker/main.cpp, is left out), compiled into
-# each test binary that needs them so that they run under the sanitizers.
-file(GLOB ARCHIVE_SOURCES CONFIGURE_DEPENDS archive/*.cpp)
-# The archive's engine glue reaches the platform and the user interface and
-# is built only for Windows.
-list(FILTER ARCHIVE_SOURCES EXCLUDE REGEX "/(installer_archive|script_defaults|background_hook)\\.cpp$")
-file(GLOB MAKER_SOURCES CONFIGURE_DEPENDS maker/*.cpp)
-list(FILTER MAKER_SOURCES EXCLUDE REGEX "main\\.cpp$")
-qpk_host_tests(archive_tests archive ${ARCHIVE_SOURCES})
-qpk_host_tests(maker_tests maker ${MAKER_SOURCES} ${ARCHIVE_SOURCES})
+qpk_host_tests(archive_tests archive $<TARGET_OBJECTS:archive_san>)
+qpk_host_tests(maker_tests maker $<TARGET_OBJECTS:maker_san> $<TARGET_OBJECTS:archive_san>)
 # The maker's tests build the example product and, once it exists, use the
 # engine of the Windows build as their stub.
 if(TARGET maker_tests)
@@ -50,7 +65,8 @@ endif()
 
 # The archive maker itself, build/host/qpkmake: a native tool without the
 # sanitizers, reporting fatal errors on stderr.
-add_executable(qpkmake maker/main.cpp ${MAKER_SOURCES} ${ARCHIVE_SOURCES} ${CORE_SOURCES} core/fatal_console.cpp)
+add_executable(qpkmake maker/main.cpp)
+target_link_libraries(qpkmake maker)
 qpk_host_tests(platform_tests platform_portable platform/path.cpp platform/version_text.cpp)
 qpk_host_tests(ui_tests ui_portable ui/gradient_bands.cpp ui/bitmap_format.cpp)
 
@@ -74,8 +90,8 @@ if(QPK_CLANGXX)
     COMMENT "Building the decoder's fuzz target with clang++"
     VERBATIM)
   add_custom_target(decompress_fuzz ALL DEPENDS ${decompress_fuzz_binary})
-  add_executable(decompress_seeds tests/fuzz/decompress_seeds.cpp maker/encoder.cpp
-    ${CORE_SOURCES} core/fatal_console.cpp)
+  add_executable(decompress_seeds tests/fuzz/decompress_seeds.cpp)
+  target_link_libraries(decompress_seeds maker)
   set(decompress_corpus ${CMAKE_BINARY_DIR}/decompress_corpus)
   add_test(NAME decompress_fuzz_seeds COMMAND decompress_seeds ${decompress_corpus})
   set_tests_properties(decompress_fuzz_seeds PROPERTIES FIXTURES_SETUP decompress_corpus)
@@ -92,10 +108,9 @@ find_package(ZLIB)
 find_path(QPK_LZ4_INCLUDE_DIR lz4hc.h)
 find_library(QPK_LZ4_LIBRARY lz4)
 if(ZLIB_FOUND AND QPK_LZ4_INCLUDE_DIR AND QPK_LZ4_LIBRARY)
-  add_executable(codec_bench bench/codec_bench.cpp archive/codec.cpp maker/encoder.cpp
-    ${CORE_SOURCES} core/fatal_console.cpp)
+  add_executable(codec_bench bench/codec_bench.cpp)
   target_include_directories(codec_bench PRIVATE ${QPK_LZ4_INCLUDE_DIR})
-  target_link_libraries(codec_bench ZLIB::ZLIB ${QPK_LZ4_LIBRARY})
+  target_link_libraries(codec_bench maker ZLIB::ZLIB ${QPK_LZ4_LIBRARY})
   target_compile_options(codec_bench PRIVATE -O2)
 endif()
 
@@ -117,8 +132,8 @@ if(QPK_CLANGXX)
     COMMENT "Building the script reader's fuzz target with clang++"
     VERBATIM)
   add_custom_target(script_fuzz ALL DEPENDS ${script_fuzz_binary})
-  add_executable(script_seeds tests/fuzz/script_seeds.cpp ${MAKER_SOURCES} ${ARCHIVE_SOURCES}
-    ${CORE_SOURCES} core/fatal_console.cpp)
+  add_executable(script_seeds tests/fuzz/script_seeds.cpp)
+  target_link_libraries(script_seeds maker)
   set(script_corpus ${CMAKE_BINARY_DIR}/script_corpus)
   add_test(NAME script_fuzz_seeds COMMAND script_seeds ${script_corpus})
   set_tests_properties(script_fuzz_seeds PROPERTIES FIXTURES_SETUP script_corpus)

@@ -214,11 +214,11 @@ static inline uint32_t long_hash_at(const MatchFinder& f, int32_t pos)
     return (uint32_t)((word64_at(f.data + pos) * 0x9E3779B97F4A7C15ull) >> f.long_shift);
 }
 
-// The hash has about twice as many values as the input has positions, within
-// 12 and max_bits bits.
+// Each hash has about as many values as the input has positions: the chains'
+// within 12 and max_bits bits, the long table's within 12 and 22 bits.
 static void finder_open(MatchFinder& f, const uint8_t* data, int32_t size, uint32_t max_bits)
 {
-    uint32_t bits = bit_length((uint64_t)size) + 1;
+    uint32_t bits = bit_length((uint64_t)size);
     bits = bits > max_bits ? max_bits : bits;
     bits = bits < 12 ? 12 : bits;
     f.data = data;
@@ -228,7 +228,8 @@ static void finder_open(MatchFinder& f, const uint8_t* data, int32_t size, uint3
     f.chain = (int32_t*)memory_allocate(sizeof(int32_t) * (size_t)(size > 0 ? size : 1));
     f.shift = 32 - bits;
     f.next = 0;
-    bits = bits > 22 ? 22 : bits;
+    bits = bit_length((uint64_t)size);
+    bits = bits > 22 ? 22 : bits < 12 ? 12 : bits;
     f.long_head = (int32_t*)memory_allocate(sizeof(int32_t) << bits);
     memset(f.long_head, 0xFF, sizeof(int32_t) << bits);
     f.long_shift = 64 - bits;
@@ -429,9 +430,21 @@ static void pass_over(Encoder& e, int32_t end, int32_t length)
         finder_skip_to(e.finder, end);
 }
 
+// Whether moving on by step literals to take later is cheaper per byte than
+// taking now: the bits each spends on the bytes it covers, a skipped byte
+// priced at LazyLiteralPrice bits (8 and a share of a literal run's header).
+static const int64_t LazyLiteralPrice = 10;
+
+static bool later_is_better(const Choice& now, const Choice& later, int step)
+{
+    int64_t now_bits = 8 * (int64_t)now.length - now.gain;
+    int64_t later_bits = 8 * (int64_t)later.length - later.gain + LazyLiteralPrice * step;
+    return later_bits * now.length < now_bits * (later.length + step);
+}
+
 // Greedy and lazy parses. The lazy parse looks up to lazy_steps positions
-// ahead and moves on by one literal while a later token saves more bits than
-// the current one (less the literals it takes to get there).
+// ahead and moves on by literals while a token there covers its bytes more
+// cheaply than the current one.
 static void lazy_parse(Encoder& e)
 {
     int32_t pos = 0;
@@ -447,7 +460,7 @@ static void lazy_parse(Encoder& e)
                 break;
             finder_index_to(e.finder, pos + step + 1);
             Choice later = best_choice(e, pos + step);
-            if (later.gain > c.gain + 8 * (step - 1)) {
+            if (later.gain > 0 && later_is_better(c, later, step)) {
                 pos += step;
                 c = later;
                 step = 0;

@@ -99,3 +99,9 @@ WindowHandle create_background_window(void* instance)
     /* ok = */ SetForegroundWindow(window);
     return window;
 }
+
+void repaint_background_window()
+{
+    if (background_window)
+        /* ok = */ InvalidateRect(background_window, nullptr, TRUE);
+}

@@ -21,3 +21,7 @@ extern Bitmap background_picture;
 // The colours come from the process-wide settings at every repaint; the
 // handle is cleared when the window is destroyed.
 WindowHandle create_background_window(void* instance);
+
+// Has the whole background window repainted, background included, after the
+// title, the colours or the picture changed. Does nothing without the window.
+void repaint_background_window();

@@ -272,11 +272,11 @@ TEST(Encoder, HigherLevelsAreNotLargerOnText)
         if (input.is_empty())
             continue;
         int32_t fastest = compress(input, EncoderFastestLevel).length();
-        int32_t lazy = compress(input, EncoderDefaultLevel).length();
+        int32_t standard = compress(input, EncoderDefaultLevel).length();
         for (int level = EncoderFastestLevel + 1; level <= EncoderBestLevel; ++level)
             EXPECT_LE(compress(input, level).length(), fastest) << "level " << level;
-        EXPECT_LT(compress(input, EncoderBestLevel).length(), lazy);
-        EXPECT_LT(lazy, fastest);
+        EXPECT_LT(compress(input, EncoderBestLevel).length(), standard);
+        EXPECT_LT(standard, fastest);
     }
 }
 
