@@ -1,6 +1,7 @@
 """The engine's command line under Wine: usage errors, their exact texts under
 the FATAL ERROR box, and exit code 1 on every path."""
 import os
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -36,6 +37,8 @@ CASES = [
 def main():
     options = parse_arguments()
     checks = Checks()
+    kind = subprocess.run(["file", "-b", options.engine], capture_output=True, text=True).stdout
+    checks.check(kind.startswith("PE32 executable (GUI) Intel 80386"), "engine kind: %r" % kind)
     with WineSession(options.wine_base, options.artifacts, "command_line") as wine:
         for arguments, want in CASES:
             result = wine.run(options.engine, arguments)

@@ -39,14 +39,20 @@ String random_bytes(int32_t size, uint64_t seed)
     return s;
 }
 
+// The generators below fill a String of the final length in place: growing
+// it byte by byte would reallocate it again and again.
+
 // Runs of one byte, 1 to 600 long, with a few long ones.
 String runs(int32_t size, uint64_t seed)
 {
     Random r(seed);
     String s;
-    while (s.length() < size) {
+    s.set_length(size);
+    for (int32_t i = 0; i < size;) {
         int32_t n = r.below(8) == 0 ? 1 + (int32_t)r.below(5000) : 1 + (int32_t)r.below(600);
-        s.insert_repeated((char)r.below(4), s.length(), n < size - s.length() ? n : size - s.length());
+        char c = (char)r.below(4);
+        for (; n > 0 && i < size; --n)
+            s.data()[i++] = c;
     }
     return s;
 }
@@ -56,12 +62,13 @@ String periodic(int32_t size, uint64_t seed)
 {
     Random r(seed);
     String s;
-    while (s.length() < size) {
+    s.set_length(size);
+    for (int32_t i = 0; i < size;) {
         String unit = random_bytes(1 + (int32_t)r.below(40), r.next());
         int32_t stretch = 1 + (int32_t)r.below(3000);
-        for (int32_t i = 0; i < stretch && s.length() < size; ++i) {
-            char c = unit.char_at(i % unit.length());
-            s.append(r.below(500) == 0 ? (char)r.next() : c);
+        for (int32_t j = 0; j < stretch && i < size; ++j) {
+            char c = unit.char_at(j % unit.length());
+            s.data()[i++] = r.below(500) == 0 ? (char)r.next() : c;
         }
     }
     return s;
@@ -79,21 +86,26 @@ String text_like(int32_t size, uint64_t seed)
     const int count = (int)(sizeof words / sizeof words[0]);
     Random r(seed);
     String s;
+    s.set_length(size);
     int32_t line = 0;
-    while (s.length() < size) {
+    int32_t i = 0;
+    auto put = [&](const char* text) {
+        for (; *text && i < size; ++text)
+            s.data()[i++] = *text;
+    };
+    while (i < size) {
         const char* w = words[r.below(count) * r.below(count) / count];    // skewed to the front
-        s.append(w);
+        put(w);
         line += (int32_t)strlen(w) + 1;
         if (r.below(12) == 0)
-            s.append(". ");
+            put(". ");
         if (line > 70) {
-            s.append("\r\n");
+            put("\r\n");
             line = 0;
         } else {
-            s.append(' ');
+            put(" ");
         }
     }
-    s.truncate(size);
     return s;
 }
 
