@@ -2,8 +2,7 @@
 #pragma once
 
 #include "core/collection.h"
-#include "core/fatal.h"
-#include "core/type_name.h"
+#include "core/indexed_operations.h"
 
 #include <stdint.h>
 #include <stdlib.h>
@@ -35,11 +34,11 @@ public:
 
     void rewind(Cursor& cursor) override { cursor_rewind_index(cursor, this->count_); }
     void wind(Cursor& cursor) override { cursor_wind_index(cursor, this->count_); }
-    T* first(Cursor& cursor) override;
-    T* next(Cursor& cursor) override;
-    T* last(Cursor& cursor) override;
-    T* previous(Cursor& cursor) override;
-    T* random() override;
+    T* first(Cursor& cursor) override { return indexed_first(*this, cursor); }
+    T* next(Cursor& cursor) override { return indexed_next(*this, cursor); }
+    T* last(Cursor& cursor) override { return indexed_last(*this, cursor); }
+    T* previous(Cursor& cursor) override { return indexed_previous(*this, cursor); }
+    T* random() override { return indexed_random(*this); }
     T* front() override { return this->count_ > 0 ? items : nullptr; }
     T* back() override { return this->count_ > 0 ? items + this->count_ - 1 : nullptr; }
     T* current(Cursor& cursor) override { return item_or_null(cursor.current); }
@@ -50,14 +49,14 @@ public:
     void prepend(const T& value) override { insert(0, value); }
     void prepend_copy(const T* value) override { insert_copy(0, value); }
     void clear() override;
-    void remove_current(Cursor& cursor) override;
-    void remove_first(int32_t n) override;
-    bool remove_front() override;
-    void remove_last(int32_t n) override;
-    bool remove_back() override;
-    void keep_first(int32_t n) override;
-    void keep_last(int32_t n) override;
-    T take_current(Cursor& cursor) override;
+    void remove_current(Cursor& cursor) override { indexed_remove_current(*this, cursor); }
+    void remove_first(int32_t n) override { indexed_remove_first(*this, n); }
+    bool remove_front() override { return indexed_remove_front(*this); }
+    void remove_last(int32_t n) override { indexed_remove_last(*this, n); }
+    bool remove_back() override { return indexed_remove_back(*this); }
+    void keep_first(int32_t n) override { indexed_keep_first(*this, n); }
+    void keep_last(int32_t n) override { indexed_keep_last(*this, n); }
+    T take_current(Cursor& cursor) override { return indexed_take_current(*this, cursor); }
     void rotate_forward(int32_t n) override;
     void rotate_backward(int32_t n) override;
 
@@ -68,14 +67,14 @@ public:
     void remove_range(int32_t first, int32_t last);
     void remove_at(int32_t index) { remove_range(index, index); }
     // Element n - 1, after growing the count to n when it is smaller.
-    T* at_grow(int32_t n);
+    T* at_grow(int32_t n) { return indexed_at_grow(*this, n); }
     T* push_back() { return insert_slot(this->count_); }
     // Inserts a copy of *value (default-made when null) before index.
     void insert_copy(int32_t index, const T* value);
     T* insert(int32_t index, const T& value);
     // Inserts a default-made element before index and returns it.
     T* insert_slot(int32_t index);
-    T take_at(int32_t index);
+    T take_at(int32_t index) { return indexed_take_at(*this, index); }
     // Grows or shrinks to exactly n elements, new ones default-made (zero for
     // plain types); n < 1 is clear.
     void set_count(int32_t n);
@@ -93,7 +92,7 @@ public:
     void swap(int32_t i, int32_t j);
     // Ends the program with "Vector<type>[index]\nmax_index = count - 1"
     // unless 0 <= index < count.
-    void check_index(int32_t index) const;
+    void check_index(int32_t index) const { indexed_check_index<T>(index, this->count_); }
     // Replaces the contents by copies of the other collection's elements.
     void assign_from(const Collection<T>& other);
 
@@ -145,60 +144,6 @@ T* Array<T>::item_or_null(intptr_t index)
 }
 
 template <typename T>
-T* Array<T>::first(Cursor& cursor)
-{
-    if (this->count_ < 1) {
-        rewind(cursor);
-        return nullptr;
-    }
-    cursor_stand_on_index(cursor, 0, this->count_);
-    return items;
-}
-
-template <typename T>
-T* Array<T>::next(Cursor& cursor)
-{
-    if (!cursor_index_valid(cursor.next, this->count_)) {
-        wind(cursor);
-        return nullptr;
-    }
-    int32_t index = (int32_t)cursor.next;
-    cursor_stand_on_index(cursor, index, this->count_);
-    return items + index;
-}
-
-template <typename T>
-T* Array<T>::last(Cursor& cursor)
-{
-    if (this->count_ < 1) {
-        wind(cursor);
-        return nullptr;
-    }
-    cursor_stand_on_index(cursor, this->count_ - 1, this->count_);
-    return items + this->count_ - 1;
-}
-
-template <typename T>
-T* Array<T>::previous(Cursor& cursor)
-{
-    if (!cursor_index_valid(cursor.previous, this->count_)) {
-        rewind(cursor);
-        return nullptr;
-    }
-    int32_t index = (int32_t)cursor.previous;
-    cursor_stand_on_index(cursor, index, this->count_);
-    return items + index;
-}
-
-template <typename T>
-T* Array<T>::random()
-{
-    if (this->count_ < 2)
-        return front();
-    return items + random_index(this->count_);
-}
-
-template <typename T>
 void Array<T>::replace_block(T* block, int32_t n)
 {
     delete[] items;
@@ -210,75 +155,6 @@ template <typename T>
 void Array<T>::clear()
 {
     replace_block(nullptr, 0);
-}
-
-template <typename T>
-void Array<T>::remove_current(Cursor& cursor)
-{
-    if (!cursor_index_valid(cursor.current, this->count_))
-        return;
-    remove_at((int32_t)cursor.current);
-    cursor_index_removed(cursor);
-}
-
-template <typename T>
-void Array<T>::remove_first(int32_t n)
-{
-    if (n > 0)
-        remove_range(0, n - 1);
-}
-
-template <typename T>
-bool Array<T>::remove_front()
-{
-    if (this->count_ < 1)
-        return false;
-    remove_range(0, 0);
-    return true;
-}
-
-template <typename T>
-void Array<T>::remove_last(int32_t n)
-{
-    if (n > 0)
-        remove_range(this->count_ - n, this->count_ - 1);
-}
-
-template <typename T>
-bool Array<T>::remove_back()
-{
-    if (this->count_ < 1)
-        return false;
-    remove_range(this->count_ - 1, this->count_ - 1);
-    return true;
-}
-
-template <typename T>
-void Array<T>::keep_first(int32_t n)
-{
-    if (n < 0)
-        n = 0;
-    if (n < this->count_)
-        remove_range(n, this->count_ - 1);
-}
-
-template <typename T>
-void Array<T>::keep_last(int32_t n)
-{
-    if (n < 0)
-        n = 0;
-    if (n < this->count_)
-        remove_range(0, this->count_ - n - 1);
-}
-
-template <typename T>
-T Array<T>::take_current(Cursor& cursor)
-{
-    if (!cursor_index_valid(cursor.current, this->count_))
-        return T();
-    T value(std::move(items[cursor.current]));
-    remove_current(cursor);
-    return value;
 }
 
 // Rotation keeps the count, but the block is rebuilt all the same: element
@@ -337,11 +213,7 @@ template <typename T>
 void Array<T>::remove_range(int32_t first, int32_t last)
 {
     int32_t count = this->count_;
-    if (first < 0)
-        first = 0;
-    if (last > count - 1)
-        last = count - 1;
-    if (first > last)
+    if (!indexed_clamp_range(first, last, count))
         return;
     int32_t removed = last - first + 1;
     T* block = new_block(count - removed);
@@ -350,14 +222,6 @@ void Array<T>::remove_range(int32_t first, int32_t last)
     for (int32_t i = last + 1; i < count; ++i)
         block[i - removed] = items[i];
     replace_block(block, count - removed);
-}
-
-template <typename T>
-T* Array<T>::at_grow(int32_t n)
-{
-    if (n > this->count_)
-        set_count(n);
-    return at(n - 1);
 }
 
 // Appends one element, then shifts the elements from the index on one place
@@ -396,15 +260,6 @@ template <typename T>
 T* Array<T>::insert_slot(int32_t index)
 {
     return insert(index, T());
-}
-
-template <typename T>
-T Array<T>::take_at(int32_t index)
-{
-    check_index(index);
-    T value(std::move(items[index]));
-    remove_at(index);
-    return value;
 }
 
 template <typename T>
@@ -493,13 +348,6 @@ void Array<T>::swap(int32_t i, int32_t j)
     T held(std::move(items[i]));
     items[i] = std::move(items[j]);
     items[j] = std::move(held);
-}
-
-template <typename T>
-void Array<T>::check_index(int32_t index) const
-{
-    if (index < 0 || index >= this->count_)
-        fatal_errorf("Vector<%s>[%d]\nmax_index = %d", type_name<T>(), index, this->count_ - 1);
 }
 
 // Fills one new block of the other collection's size, so the elements are

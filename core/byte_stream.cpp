@@ -16,66 +16,26 @@ static bool read_little_endian(ByteReader& reader, int32_t width, uint64_t& valu
     return ok;
 }
 
-bool ByteReader::read_8(uint8_t& value)
+// One fixed-width value, signed or unsigned, of sizeof(Value) bytes: the
+// bytes are assembled unsigned and then converted, so a signed value gets
+// its two's-complement meaning.
+template <typename Value>
+static bool read_value(ByteReader& reader, Value& value)
 {
     uint64_t wide;
-    bool ok = read_little_endian(*this, 1, wide);
-    value = (uint8_t)wide;
+    bool ok = read_little_endian(reader, (int32_t)sizeof(Value), wide);
+    value = (Value)wide;
     return ok;
 }
 
-bool ByteReader::read_8(int8_t& value)
-{
-    uint8_t raw;
-    bool ok = read_8(raw);
-    value = (int8_t)raw;
-    return ok;
-}
-
-bool ByteReader::read_16(uint16_t& value)
-{
-    uint64_t wide;
-    bool ok = read_little_endian(*this, 2, wide);
-    value = (uint16_t)wide;
-    return ok;
-}
-
-bool ByteReader::read_16(int16_t& value)
-{
-    uint16_t raw;
-    bool ok = read_16(raw);
-    value = (int16_t)raw;
-    return ok;
-}
-
-bool ByteReader::read_32(uint32_t& value)
-{
-    uint64_t wide;
-    bool ok = read_little_endian(*this, 4, wide);
-    value = (uint32_t)wide;
-    return ok;
-}
-
-bool ByteReader::read_32(int32_t& value)
-{
-    uint32_t raw;
-    bool ok = read_32(raw);
-    value = (int32_t)raw;
-    return ok;
-}
-
-bool ByteReader::read_64(uint64_t& value)
-{
-    return read_little_endian(*this, 8, value);
-}
-
-bool ByteReader::read_64(int64_t& value)
-{
-    uint64_t raw;
-    bool ok = read_64(raw);
-    value = (int64_t)raw;
-    return ok;
-}
+bool ByteReader::read_8(uint8_t& value) { return read_value(*this, value); }
+bool ByteReader::read_8(int8_t& value) { return read_value(*this, value); }
+bool ByteReader::read_16(uint16_t& value) { return read_value(*this, value); }
+bool ByteReader::read_16(int16_t& value) { return read_value(*this, value); }
+bool ByteReader::read_32(uint32_t& value) { return read_value(*this, value); }
+bool ByteReader::read_32(int32_t& value) { return read_value(*this, value); }
+bool ByteReader::read_64(uint64_t& value) { return read_value(*this, value); }
+bool ByteReader::read_64(int64_t& value) { return read_value(*this, value); }
 
 bool ByteReader::read_text(String& target)
 {

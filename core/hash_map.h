@@ -68,10 +68,10 @@ public:
 
     void rewind(Cursor& cursor) override;
     void wind(Cursor& cursor) override;
-    Entry* first(Cursor& cursor) override;
-    Entry* next(Cursor& cursor) override;
-    Entry* last(Cursor& cursor) override;
-    Entry* previous(Cursor& cursor) override;
+    Entry* first(Cursor& cursor) override { return move_to(cursor, first_bucket, false); }
+    Entry* next(Cursor& cursor) override { return move_to(cursor, entry_of(cursor.next), true); }
+    Entry* last(Cursor& cursor) override { return move_to(cursor, last_bucket, true); }
+    Entry* previous(Cursor& cursor) override { return move_to(cursor, entry_of(cursor.previous), false); }
     Entry* front() override { return first_bucket; }
     Entry* back() override { return last_bucket; }
     Entry* current(Cursor& cursor) override { return entry_of(cursor.current); }
@@ -85,8 +85,8 @@ public:
     void prepend_all(const Collection<Entry>&) override { internal_error("core", __LINE__); }
     void clear() override;
     void remove_current(Cursor& cursor) override;
-    bool remove_front() override;
-    bool remove_back() override;
+    bool remove_front() override { return remove_entry(first_bucket); }
+    bool remove_back() override { return remove_entry(last_bucket); }
     Entry take_current(Cursor& cursor) override;
     void rotate_forward(int32_t) override { internal_error("core", __LINE__); }
     void rotate_backward(int32_t) override { internal_error("core", __LINE__); }
@@ -94,10 +94,14 @@ public:
 private:
     static Entry* entry_of(intptr_t link) { return reinterpret_cast<Entry*>(link); }
     static intptr_t link_of(Entry* entry) { return reinterpret_cast<intptr_t>(entry); }
-    Entry* stand_on(Cursor& cursor, Entry* entry);
+    // Stands the cursor on entry and returns it. Without an entry the cursor
+    // is left as a walk that ran off the back (past_end: wound) or the front
+    // (rewound) of the insertion order, and the result is null.
+    Entry* move_to(Cursor& cursor, Entry* entry, bool past_end);
     Chain* chain_of(const K& key);
     Entry* find_entry(Chain* chain, const K& key);
-    void remove_entry(Entry* entry);
+    // Removes entry from the map; false when there is none.
+    bool remove_entry(Entry* entry);
 
     int32_t bucket_count_ = 0;
     Vector<Chain> buckets;
@@ -191,54 +195,19 @@ void HashMap<V, K>::wind(Cursor& cursor)
 }
 
 template <typename V, typename K>
-typename HashMap<V, K>::Entry* HashMap<V, K>::stand_on(Cursor& cursor, Entry* entry)
+typename HashMap<V, K>::Entry* HashMap<V, K>::move_to(Cursor& cursor, Entry* entry, bool past_end)
 {
+    if (!entry) {
+        if (past_end)
+            wind(cursor);
+        else
+            rewind(cursor);
+        return nullptr;
+    }
     cursor.current = link_of(entry);
     cursor.next = link_of(entry->next);
     cursor.previous = link_of(entry->previous);
     return entry;
-}
-
-template <typename V, typename K>
-typename HashMap<V, K>::Entry* HashMap<V, K>::first(Cursor& cursor)
-{
-    if (!first_bucket) {
-        rewind(cursor);
-        return nullptr;
-    }
-    return stand_on(cursor, first_bucket);
-}
-
-template <typename V, typename K>
-typename HashMap<V, K>::Entry* HashMap<V, K>::next(Cursor& cursor)
-{
-    Entry* entry = entry_of(cursor.next);
-    if (!entry) {
-        wind(cursor);
-        return nullptr;
-    }
-    return stand_on(cursor, entry);
-}
-
-template <typename V, typename K>
-typename HashMap<V, K>::Entry* HashMap<V, K>::last(Cursor& cursor)
-{
-    if (!last_bucket) {
-        wind(cursor);
-        return nullptr;
-    }
-    return stand_on(cursor, last_bucket);
-}
-
-template <typename V, typename K>
-typename HashMap<V, K>::Entry* HashMap<V, K>::previous(Cursor& cursor)
-{
-    Entry* entry = entry_of(cursor.previous);
-    if (!entry) {
-        rewind(cursor);
-        return nullptr;
-    }
-    return stand_on(cursor, entry);
 }
 
 // Keeps the chains themselves: the map stays initialised.
@@ -256,8 +225,10 @@ void HashMap<V, K>::clear()
 // Unlinks the entry from the insertion order, then finds its node in its
 // chain (a bucket knows its chain but not its node) and removes that.
 template <typename V, typename K>
-void HashMap<V, K>::remove_entry(Entry* entry)
+bool HashMap<V, K>::remove_entry(Entry* entry)
 {
+    if (!entry)
+        return false;
     if (entry->previous)
         entry->previous->next = entry->next;
     else
@@ -275,34 +246,14 @@ void HashMap<V, K>::remove_entry(Entry* entry)
         }
     }
     --this->count_;
+    return true;
 }
 
 template <typename V, typename K>
 void HashMap<V, K>::remove_current(Cursor& cursor)
 {
-    Entry* entry = entry_of(cursor.current);
-    if (!entry)
-        return;
-    remove_entry(entry);
-    cursor.current = 0;
-}
-
-template <typename V, typename K>
-bool HashMap<V, K>::remove_front()
-{
-    if (!first_bucket)
-        return false;
-    remove_entry(first_bucket);
-    return true;
-}
-
-template <typename V, typename K>
-bool HashMap<V, K>::remove_back()
-{
-    if (!last_bucket)
-        return false;
-    remove_entry(last_bucket);
-    return true;
+    if (remove_entry(entry_of(cursor.current)))
+        cursor.current = 0;
 }
 
 template <typename V, typename K>

@@ -28,10 +28,10 @@ public:
 
     void rewind(Cursor& cursor) override;
     void wind(Cursor& cursor) override;
-    T* first(Cursor& cursor) override;
-    T* next(Cursor& cursor) override;
-    T* last(Cursor& cursor) override;
-    T* previous(Cursor& cursor) override;
+    T* first(Cursor& cursor) override { return move_to(cursor, head, false); }
+    T* next(Cursor& cursor) override { return move_to(cursor, node_of(cursor.next), true); }
+    T* last(Cursor& cursor) override { return move_to(cursor, tail, true); }
+    T* previous(Cursor& cursor) override { return move_to(cursor, node_of(cursor.previous), false); }
     T* front() override { return head ? &head->value : nullptr; }
     T* back() override { return tail ? &tail->value : nullptr; }
     T* current(Cursor& cursor) override { return value_of(cursor.current); }
@@ -43,8 +43,8 @@ public:
     void prepend_copy(const T* value) override { link_front(value ? new Node(*value) : new Node()); }
     void clear() override;
     void remove_current(Cursor& cursor) override;
-    bool remove_front() override;
-    bool remove_back() override;
+    bool remove_front() override { return remove_node(head); }
+    bool remove_back() override { return remove_node(tail); }
     T take_current(Cursor& cursor) override;
     void rotate_forward(int32_t n) override;
     void rotate_backward(int32_t n) override;
@@ -53,7 +53,12 @@ private:
     static Node* node_of(intptr_t link) { return reinterpret_cast<Node*>(link); }
     static intptr_t link_of(Node* node) { return reinterpret_cast<intptr_t>(node); }
     static T* value_of(intptr_t link) { return link ? &node_of(link)->value : nullptr; }
-    T* stand_on(Cursor& cursor, Node* node);
+    // Stands the cursor on node and returns its element. Without a node the
+    // cursor is left as a walk that ran off the back (past_end: wound) or
+    // the front (rewound), and the result is null.
+    T* move_to(Cursor& cursor, Node* node, bool past_end);
+    // Unlinks and destroys node; false when there is none.
+    bool remove_node(Node* node);
     void link_back(Node* node);
     void link_front(Node* node);
     void unlink(Node* node);
@@ -89,54 +94,19 @@ void List<T>::wind(Cursor& cursor)
 }
 
 template <typename T>
-T* List<T>::stand_on(Cursor& cursor, Node* node)
+T* List<T>::move_to(Cursor& cursor, Node* node, bool past_end)
 {
+    if (!node) {
+        if (past_end)
+            wind(cursor);
+        else
+            rewind(cursor);
+        return nullptr;
+    }
     cursor.current = link_of(node);
     cursor.next = link_of(node->next);
     cursor.previous = link_of(node->previous);
     return &node->value;
-}
-
-template <typename T>
-T* List<T>::first(Cursor& cursor)
-{
-    if (!head) {
-        rewind(cursor);
-        return nullptr;
-    }
-    return stand_on(cursor, head);
-}
-
-template <typename T>
-T* List<T>::next(Cursor& cursor)
-{
-    Node* node = node_of(cursor.next);
-    if (!node) {
-        wind(cursor);
-        return nullptr;
-    }
-    return stand_on(cursor, node);
-}
-
-template <typename T>
-T* List<T>::last(Cursor& cursor)
-{
-    if (!tail) {
-        wind(cursor);
-        return nullptr;
-    }
-    return stand_on(cursor, tail);
-}
-
-template <typename T>
-T* List<T>::previous(Cursor& cursor)
-{
-    Node* node = node_of(cursor.previous);
-    if (!node) {
-        rewind(cursor);
-        return nullptr;
-    }
-    return stand_on(cursor, node);
 }
 
 template <typename T>
@@ -198,29 +168,13 @@ void List<T>::clear()
 template <typename T>
 void List<T>::remove_current(Cursor& cursor)
 {
-    Node* node = node_of(cursor.current);
-    if (!node)
-        return;
-    unlink(node);
-    delete node;
-    cursor.current = 0;
+    if (remove_node(node_of(cursor.current)))
+        cursor.current = 0;
 }
 
 template <typename T>
-bool List<T>::remove_front()
+bool List<T>::remove_node(Node* node)
 {
-    Node* node = head;
-    if (!node)
-        return false;
-    unlink(node);
-    delete node;
-    return true;
-}
-
-template <typename T>
-bool List<T>::remove_back()
-{
-    Node* node = tail;
     if (!node)
         return false;
     unlink(node);

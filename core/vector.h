@@ -2,9 +2,8 @@
 #pragma once
 
 #include "core/collection.h"
-#include "core/fatal.h"
+#include "core/indexed_operations.h"
 #include "core/memory.h"
-#include "core/type_name.h"
 
 #include <stdint.h>
 #include <stdlib.h>
@@ -76,11 +75,11 @@ public:
 
     void rewind(Cursor& cursor) override;
     void wind(Cursor& cursor) override;
-    T* first(Cursor& cursor) override;
-    T* next(Cursor& cursor) override;
-    T* last(Cursor& cursor) override;
-    T* previous(Cursor& cursor) override;
-    T* random() override;
+    T* first(Cursor& cursor) override { return indexed_first(*this, cursor); }
+    T* next(Cursor& cursor) override { return indexed_next(*this, cursor); }
+    T* last(Cursor& cursor) override { return indexed_last(*this, cursor); }
+    T* previous(Cursor& cursor) override { return indexed_previous(*this, cursor); }
+    T* random() override { return indexed_random(*this); }
     T* front() override { return this->count_ > 0 ? element(0) : nullptr; }
     T* back() override { return this->count_ > 0 ? element(this->count_ - 1) : nullptr; }
     T* current(Cursor& cursor) override { return element_or_null(cursor.current); }
@@ -91,14 +90,14 @@ public:
     void prepend(const T& value) override { insert(0, value); }
     void prepend_copy(const T* value) override { insert_copy(0, value); }
     void clear() override;
-    void remove_current(Cursor& cursor) override;
-    void remove_first(int32_t n) override;
-    bool remove_front() override;
-    void remove_last(int32_t n) override;
-    bool remove_back() override;
-    void keep_first(int32_t n) override;
-    void keep_last(int32_t n) override;
-    T take_current(Cursor& cursor) override;
+    void remove_current(Cursor& cursor) override { indexed_remove_current(*this, cursor); }
+    void remove_first(int32_t n) override { indexed_remove_first(*this, n); }
+    bool remove_front() override { return indexed_remove_front(*this); }
+    void remove_last(int32_t n) override { indexed_remove_last(*this, n); }
+    bool remove_back() override { return indexed_remove_back(*this); }
+    void keep_first(int32_t n) override { indexed_keep_first(*this, n); }
+    void keep_last(int32_t n) override { indexed_keep_last(*this, n); }
+    T take_current(Cursor& cursor) override { return indexed_take_current(*this, cursor); }
     void rotate_forward(int32_t n) override;
     void rotate_backward(int32_t n) override;
 
@@ -108,7 +107,7 @@ public:
     virtual void remove_range(int32_t first, int32_t last);  // 30
     virtual void remove_at(int32_t index) { remove_range(index, index); }  // 31
     // Element n - 1, after growing the count to n when it is smaller.
-    virtual T* at_grow(int32_t n);  // 32
+    virtual T* at_grow(int32_t n) { return indexed_at_grow(*this, n); }  // 32
     // A new default-made element at the end.
     virtual T* push_back() { return insert_slot(this->count_); }  // 33
     // Empties the vector without destroying its elements or freeing its
@@ -120,7 +119,7 @@ public:
     // Inserts a default-made element before index and returns it.
     virtual T* insert_slot(int32_t index);  // 37
     virtual const T* get(int32_t index) const;  // 38
-    virtual T take_at(int32_t index);  // 39
+    virtual T take_at(int32_t index) { return indexed_take_at(*this, index); }  // 39
     // Grows or shrinks to n elements: new elements are default-made (zero
     // for plain types), dropped ones destroyed; n < 1 is clear.
     virtual void set_count(int32_t n);  // 40
@@ -138,7 +137,7 @@ public:
     virtual void swap(int32_t i, int32_t j);  // 45
     // Ends the program with "Vector<type>[index]\nmax_index = count - 1"
     // unless 0 <= index < count.
-    virtual void check_index(int32_t index) const;  // 46
+    virtual void check_index(int32_t index) const { indexed_check_index<T>(index, this->count_); }  // 46
     // Replaces the contents by copies of the other collection's elements.
     virtual void assign_from(const Collection<T>& other);  // 47
 
@@ -219,135 +218,12 @@ void Vector<T>::wind(Cursor& cursor)
 }
 
 template <typename T>
-T* Vector<T>::first(Cursor& cursor)
-{
-    if (this->count_ < 1) {
-        rewind(cursor);
-        return nullptr;
-    }
-    cursor_stand_on_index(cursor, 0, this->count_);
-    return element(0);
-}
-
-template <typename T>
-T* Vector<T>::next(Cursor& cursor)
-{
-    if (!cursor_index_valid(cursor.next, this->count_)) {
-        wind(cursor);
-        return nullptr;
-    }
-    int32_t index = (int32_t)cursor.next;
-    cursor_stand_on_index(cursor, index, this->count_);
-    return element(index);
-}
-
-template <typename T>
-T* Vector<T>::last(Cursor& cursor)
-{
-    if (this->count_ < 1) {
-        wind(cursor);
-        return nullptr;
-    }
-    cursor_stand_on_index(cursor, this->count_ - 1, this->count_);
-    return element(this->count_ - 1);
-}
-
-template <typename T>
-T* Vector<T>::previous(Cursor& cursor)
-{
-    if (!cursor_index_valid(cursor.previous, this->count_)) {
-        rewind(cursor);
-        return nullptr;
-    }
-    int32_t index = (int32_t)cursor.previous;
-    cursor_stand_on_index(cursor, index, this->count_);
-    return element(index);
-}
-
-template <typename T>
-T* Vector<T>::random()
-{
-    if (this->count_ < 2)
-        return front();
-    return element(random_index(this->count_));
-}
-
-template <typename T>
 void Vector<T>::clear()
 {
     for (int32_t i = 0; i < this->count_; ++i)
         Holder::destroy(slots[front_ + i]);
     memory_free(slots);
     forget();
-}
-
-template <typename T>
-void Vector<T>::remove_current(Cursor& cursor)
-{
-    if (!cursor_index_valid(cursor.current, this->count_))
-        return;
-    remove_at((int32_t)cursor.current);
-    cursor_index_removed(cursor);
-}
-
-template <typename T>
-void Vector<T>::remove_first(int32_t n)
-{
-    if (n > 0)
-        remove_range(0, n - 1);
-}
-
-template <typename T>
-bool Vector<T>::remove_front()
-{
-    if (this->count_ < 1)
-        return false;
-    remove_range(0, 0);
-    return true;
-}
-
-template <typename T>
-void Vector<T>::remove_last(int32_t n)
-{
-    if (n > 0)
-        remove_range(this->count_ - n, this->count_ - 1);
-}
-
-template <typename T>
-bool Vector<T>::remove_back()
-{
-    if (this->count_ < 1)
-        return false;
-    remove_range(this->count_ - 1, this->count_ - 1);
-    return true;
-}
-
-template <typename T>
-void Vector<T>::keep_first(int32_t n)
-{
-    if (n < 0)
-        n = 0;
-    if (n < this->count_)
-        remove_range(n, this->count_ - 1);
-}
-
-template <typename T>
-void Vector<T>::keep_last(int32_t n)
-{
-    if (n < 0)
-        n = 0;
-    if (n < this->count_)
-        remove_range(0, this->count_ - n - 1);
-}
-
-template <typename T>
-T Vector<T>::take_current(Cursor& cursor)
-{
-    if (!cursor_index_valid(cursor.current, this->count_))
-        return T();
-    T value(std::move(*element((int32_t)cursor.current)));
-    remove_current(cursor);
-    return value;
 }
 
 // Uses the free room behind the elements when it holds the n slots to be
@@ -436,11 +312,7 @@ template <typename T>
 void Vector<T>::remove_range(int32_t first, int32_t last)
 {
     int32_t count = this->count_;
-    if (first < 0)
-        first = 0;
-    if (last > count - 1)
-        last = count - 1;
-    if (first > last)
+    if (!indexed_clamp_range(first, last, count))
         return;
     if (first == 0 && last == count - 1) {
         clear();
@@ -459,14 +331,6 @@ void Vector<T>::remove_range(int32_t first, int32_t last)
         front_ += removed;
     }
     this->count_ = count - removed;
-}
-
-template <typename T>
-T* Vector<T>::at_grow(int32_t n)
-{
-    if (n > this->count_)
-        set_count(n);
-    return at(n - 1);
 }
 
 template <typename T>
@@ -502,15 +366,6 @@ T* Vector<T>::insert_slot(int32_t index)
     Slot* slot = open_slot(index);
     *slot = Holder::make();
     return Holder::element(*slot);
-}
-
-template <typename T>
-T Vector<T>::take_at(int32_t index)
-{
-    check_index(index);
-    T value(std::move(*element(index)));
-    remove_at(index);
-    return value;
 }
 
 template <typename T>
@@ -569,13 +424,6 @@ void Vector<T>::swap(int32_t i, int32_t j)
     Slot held = slots[front_ + i];
     slots[front_ + i] = slots[front_ + j];
     slots[front_ + j] = held;
-}
-
-template <typename T>
-void Vector<T>::check_index(int32_t index) const
-{
-    if (index < 0 || index >= this->count_)
-        fatal_errorf("Vector<%s>[%d]\nmax_index = %d", type_name<T>(), index, this->count_ - 1);
 }
 
 template <typename T>

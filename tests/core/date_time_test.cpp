@@ -1,21 +1,11 @@
 // Tests of the 24-byte date-time record: layout, comparison, conversion.
 #include "core/date_time.h"
 
+#include "tests/support/date_time_records.h"
+
 #include <gtest/gtest.h>
 
 #include <string.h>
-
-static DateTime record(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute,
-                       int32_t second) {
-    DateTime value;
-    value.year = year;
-    value.month = month;
-    value.day = day;
-    value.hour = hour;
-    value.minute = minute;
-    value.second = second;
-    return value;
-}
 
 TEST(DateTime, FieldsLieInStreamOrder) {
     const int32_t words[6] = {1998, 12, 25, 15, 7, 9};
@@ -33,7 +23,7 @@ TEST(DateTime, NewRecordHasNoDate) {
     DateTime value;
     EXPECT_EQ(value.month, 0);
     EXPECT_FALSE(value.is_set());
-    value = record(1998, 12, 25, 15, 7, 9);
+    value = make_date_time(1998, 12, 25, 15, 7, 9);
     EXPECT_TRUE(value.is_set());
     value.clear();
     EXPECT_FALSE(value.is_set());
@@ -46,25 +36,25 @@ TEST(DateTime, CompareGivesTheSecondsDifferenceLast) {
         DateTime a, b;
         int want;
     };
-    const DateTime base = record(1998, 12, 25, 15, 7, 9);
+    const DateTime base = make_date_time(1998, 12, 25, 15, 7, 9);
     const Case cases[] = {
-        {base, record(1998, 12, 25, 15, 7, 12), -3},
-        {record(1998, 12, 25, 15, 7, 12), base, 3},
+        {base, make_date_time(1998, 12, 25, 15, 7, 12), -3},
+        {make_date_time(1998, 12, 25, 15, 7, 12), base, 3},
         {base, base, 0},
-        {base, record(2010, 1, 1, 0, 0, 0), -1},
-        {base, record(1990, 12, 25, 15, 7, 9), 1},
-        {base, record(1998, 11, 30, 23, 59, 59), 1},
-        {base, record(1998, 12, 31, 0, 0, 0), -1},
-        {base, record(1998, 12, 25, 20, 7, 9), -1},
-        {base, record(1998, 12, 25, 15, 6, 59), 1},
-        {record(1998, 12, 25, 15, 7, 0), record(1998, 12, 25, 15, 7, 59), -59},
+        {base, make_date_time(2010, 1, 1, 0, 0, 0), -1},
+        {base, make_date_time(1990, 12, 25, 15, 7, 9), 1},
+        {base, make_date_time(1998, 11, 30, 23, 59, 59), 1},
+        {base, make_date_time(1998, 12, 31, 0, 0, 0), -1},
+        {base, make_date_time(1998, 12, 25, 20, 7, 9), -1},
+        {base, make_date_time(1998, 12, 25, 15, 6, 59), 1},
+        {make_date_time(1998, 12, 25, 15, 7, 0), make_date_time(1998, 12, 25, 15, 7, 59), -59},
     };
     for (size_t i = 0; i < sizeof cases / sizeof cases[0]; i++)
         EXPECT_EQ(DateTime::compare(cases[i].a, cases[i].b), cases[i].want) << "case " << i;
 }
 
 TEST(DateTime, ToTimestampKeepsTheFields) {
-    Timestamp stamp = record(1998, 12, 25, 15, 7, 9).to_timestamp();
+    Timestamp stamp = make_date_time(1998, 12, 25, 15, 7, 9).to_timestamp();
     EXPECT_EQ(stamp.date.year, 1998);
     EXPECT_EQ(stamp.date.month, 12);
     EXPECT_EQ(stamp.date.day, 25);
@@ -73,7 +63,7 @@ TEST(DateTime, ToTimestampKeepsTheFields) {
     EXPECT_EQ(stamp.time.hour, 15);
     EXPECT_EQ(stamp.time.minute, 7);
     EXPECT_EQ(stamp.time.second, 9);
-    EXPECT_EQ(record(5, 1, 2, 0, 0, 0).to_timestamp().date.year, 5);
+    EXPECT_EQ(make_date_time(5, 1, 2, 0, 0, 0).to_timestamp().date.year, 5);
 }
 
 TEST(DateTime, RecordWithoutDateGivesTheClearedDate) {

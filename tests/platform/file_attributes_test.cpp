@@ -11,7 +11,7 @@ protected:
     {
         ScratchTest::SetUp();
         file = in_root("file.txt");
-        ASSERT_TRUE(make_test_file(file, "x"));
+        ASSERT_TRUE(raw_write_file(file, "x"));
     }
     // The bits that the platform keeps as set for a plain file under every
     // system; Wine reports the archive bit on every file whatever was set.
@@ -87,7 +87,7 @@ TEST_F(FileAttributes, MissingNamesFail)
     EXPECT_FALSE(clear_attributes(missing, AttributeReadOnly));
     EXPECT_FALSE(change_attributes(missing, AttributeReadOnly, AttributeReadOnly));
     set_read_only(missing, true);
-    EXPECT_FALSE(test_path_exists(missing));
+    EXPECT_FALSE(raw_exists(missing));
 }
 
 }  // namespace

@@ -33,9 +33,9 @@ static String names_found(const String& pattern)
 
 TEST_F(FileFinding, FindsEveryEntryOfAPattern)
 {
-    ASSERT_TRUE(make_test_file(in_root("one.txt"), "1"));
-    ASSERT_TRUE(make_test_file(in_root("two.txt"), "22"));
-    ASSERT_TRUE(make_test_file(in_root("three.dat"), "333"));
+    ASSERT_TRUE(raw_write_file(in_root("one.txt"), "1"));
+    ASSERT_TRUE(raw_write_file(in_root("two.txt"), "22"));
+    ASSERT_TRUE(raw_write_file(in_root("three.dat"), "333"));
     ASSERT_TRUE(CreateDirectoryA(in_root("sub.txt").c_str(), nullptr));
     EXPECT_STREQ(names_found(in_root("*.txt")).c_str(), "one.txt|sub.txt|two.txt");
     EXPECT_STREQ(names_found(in_root("*.*")).c_str(), ".|..|one.txt|sub.txt|three.dat|two.txt");
@@ -47,7 +47,7 @@ TEST_F(FileFinding, FileInfoFillsTheRecord)
 {
     SYSTEMTIME before;
     GetLocalTime(&before);
-    ASSERT_TRUE(make_test_file(in_root("A Long File Name.text"), "twelve bytes"));
+    ASSERT_TRUE(raw_write_file(in_root("A Long File Name.text"), "twelve bytes"));
     ASSERT_TRUE(SetFileAttributesA(in_root("A Long File Name.text").c_str(), FILE_ATTRIBUTE_READONLY));
     FileInfo info;
     ASSERT_TRUE(file_info(in_root("A Long File Name.text"), info));
@@ -72,7 +72,7 @@ TEST_F(FileFinding, FileInfoFillsTheRecord)
 TEST_F(FileFinding, TimesAreLocal)
 {
     String file = in_root("dated.txt");
-    ASSERT_TRUE(make_test_file(file, "x"));
+    ASSERT_TRUE(raw_write_file(file, "x"));
     SYSTEMTIME local = {};
     local.wYear = 2001;
     local.wMonth = 8;
@@ -134,7 +134,7 @@ TEST_F(FileFinding, FinderWithoutSearch)
     FileInfo info;
     EXPECT_FALSE(finder.is_open());
     EXPECT_FALSE(finder.find_next(info));
-    ASSERT_TRUE(make_test_file(in_root("only.txt"), "x"));
+    ASSERT_TRUE(raw_write_file(in_root("only.txt"), "x"));
     ASSERT_TRUE(finder.find_first(in_root("only.txt"), info));
     EXPECT_TRUE(finder.is_open());
     EXPECT_FALSE(finder.find_next(info));

@@ -25,7 +25,7 @@ TEST_F(FileSystem, DirectoryExistsKeepsCurrentDirectory)
     EXPECT_STREQ(current_directory().c_str(), before.c_str());
     EXPECT_FALSE(directory_exists(in_root("missing")));
     EXPECT_FALSE(directory_exists(String()));
-    ASSERT_TRUE(make_test_file(in_root("file.txt"), "x"));
+    ASSERT_TRUE(raw_write_file(in_root("file.txt"), "x"));
     EXPECT_FALSE(directory_exists(in_root("file.txt")));
     EXPECT_STREQ(current_directory().c_str(), before.c_str());
 }
@@ -46,7 +46,7 @@ TEST_F(FileSystem, CurrentDirectoryLongerThanFirstBuffer)
 TEST_F(FileSystem, CreateDirectoriesMakesMissingParents)
 {
     String deepest = in_root("a\\b\\c");
-    ASSERT_FALSE(test_path_exists(in_root("a")));
+    ASSERT_FALSE(raw_exists(in_root("a")));
     EXPECT_TRUE(create_directories(deepest));
     EXPECT_TRUE(directory_exists(in_root("a")));
     EXPECT_TRUE(directory_exists(in_root("a\\b")));
@@ -61,10 +61,10 @@ TEST_F(FileSystem, CreateDirectoriesOfRootsAndFailures)
 {
     EXPECT_TRUE(create_directories(String("C:\\")));
     EXPECT_FALSE(create_directories(String()));
-    ASSERT_TRUE(make_test_file(in_root("file"), "x"));
+    ASSERT_TRUE(raw_write_file(in_root("file"), "x"));
     // A file where a parent should be stops the chain.
     EXPECT_FALSE(create_directories(in_root("file\\sub\\deeper")));
-    EXPECT_FALSE(test_path_exists(in_root("file\\sub")));
+    EXPECT_FALSE(raw_exists(in_root("file\\sub")));
     EXPECT_FALSE(create_directories(in_root("bad|name")));
 }
 
@@ -74,7 +74,7 @@ TEST_F(FileSystem, RemoveDirectoryOnlyWhenEmpty)
     String empty = in_root("empty");
     ASSERT_TRUE(create_directories(full));
     ASSERT_TRUE(create_directories(empty));
-    ASSERT_TRUE(make_test_file(join_path(full, String("keep.txt")), "x"));
+    ASSERT_TRUE(raw_write_file(join_path(full, String("keep.txt")), "x"));
     EXPECT_FALSE(remove_directory(full));
     EXPECT_TRUE(directory_exists(full));
     EXPECT_TRUE(remove_directory(empty + "\\"));
@@ -92,19 +92,19 @@ TEST_F(FileSystem, RemoveDirectoryRefusesShortNames)
     // "C:\\x" is four bytes and is tried.
     ASSERT_TRUE(CreateDirectoryA("C:\\x", nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
     EXPECT_TRUE(remove_directory(String("C:\\x")));
-    EXPECT_FALSE(test_path_exists(String("C:\\x")));
+    EXPECT_FALSE(raw_exists(String("C:\\x")));
 }
 
 TEST_F(FileSystem, DeleteTreeRemovesEverything)
 {
     ASSERT_TRUE(create_directories(in_root("tree\\sub\\deeper")));
     ASSERT_TRUE(create_directories(in_root("tree\\empty")));
-    ASSERT_TRUE(make_test_file(in_root("tree\\top.txt"), "top"));
-    ASSERT_TRUE(make_test_file(in_root("tree\\sub\\locked.txt"), "read-only"));
-    ASSERT_TRUE(make_test_file(in_root("tree\\sub\\deeper\\bottom.dat"), "bottom"));
+    ASSERT_TRUE(raw_write_file(in_root("tree\\top.txt"), "top"));
+    ASSERT_TRUE(raw_write_file(in_root("tree\\sub\\locked.txt"), "read-only"));
+    ASSERT_TRUE(raw_write_file(in_root("tree\\sub\\deeper\\bottom.dat"), "bottom"));
     ASSERT_TRUE(SetFileAttributesA(in_root("tree\\sub\\locked.txt").c_str(), FILE_ATTRIBUTE_READONLY));
     EXPECT_TRUE(delete_tree(in_root("tree")));
-    EXPECT_FALSE(test_path_exists(in_root("tree")));
+    EXPECT_FALSE(raw_exists(in_root("tree")));
     EXPECT_TRUE(directory_exists(root));
 }
 
@@ -116,14 +116,14 @@ TEST_F(FileSystem, DeleteTreeOfMissingDirectoryFails)
 TEST_F(FileSystem, DeleteTreeReportsAFileInUseButRemovesTheRest)
 {
     ASSERT_TRUE(create_directories(in_root("tree\\sub")));
-    ASSERT_TRUE(make_test_file(in_root("tree\\busy.txt"), "busy"));
-    ASSERT_TRUE(make_test_file(in_root("tree\\sub\\free.txt"), "free"));
+    ASSERT_TRUE(raw_write_file(in_root("tree\\busy.txt"), "busy"));
+    ASSERT_TRUE(raw_write_file(in_root("tree\\sub\\free.txt"), "free"));
     HANDLE busy = CreateFileA(in_root("tree\\busy.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(busy, INVALID_HANDLE_VALUE);
     EXPECT_FALSE(delete_tree(in_root("tree")));
     CloseHandle(busy);
-    EXPECT_TRUE(test_path_exists(in_root("tree\\busy.txt")));
-    EXPECT_FALSE(test_path_exists(in_root("tree\\sub")));
+    EXPECT_TRUE(raw_exists(in_root("tree\\busy.txt")));
+    EXPECT_FALSE(raw_exists(in_root("tree\\sub")));
 }
 
 TEST_F(FileSystem, DeleteTreeRefusesRootsAndTheWindowsDirectory)
@@ -132,7 +132,7 @@ TEST_F(FileSystem, DeleteTreeRefusesRootsAndTheWindowsDirectory)
     ASSERT_FALSE(windows.is_empty());
     String inside = join_path(windows, String("qpk tree guard"));
     ASSERT_TRUE(create_directories(inside));
-    ASSERT_TRUE(make_test_file(join_path(inside, String("file.txt")), "x"));
+    ASSERT_TRUE(raw_write_file(join_path(inside, String("file.txt")), "x"));
     String lower = inside;
     for (int32_t i = 0; i < lower.length(); ++i)
         if (lower.at(i) >= 'A' && lower.at(i) <= 'Z')
@@ -143,28 +143,28 @@ TEST_F(FileSystem, DeleteTreeRefusesRootsAndTheWindowsDirectory)
     EXPECT_FALSE(delete_tree(String("C:\\")));
     EXPECT_FALSE(delete_tree(String("C:")));
     EXPECT_FALSE(delete_tree(String()));
-    EXPECT_TRUE(test_path_exists(join_path(inside, String("file.txt"))));
-    remove_test_tree(inside);
+    EXPECT_TRUE(raw_exists(join_path(inside, String("file.txt"))));
+    raw_remove_tree(inside);
 }
 
 TEST_F(FileSystem, DeleteFileClearsReadOnlyUnlessAsked)
 {
     String file = in_root("read-only.txt");
-    ASSERT_TRUE(make_test_file(file, "x"));
+    ASSERT_TRUE(raw_write_file(file, "x"));
     ASSERT_TRUE(SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_READONLY));
     EXPECT_FALSE(delete_file(file, DeleteKeepReadOnly));
-    EXPECT_TRUE(test_path_exists(file));
+    EXPECT_TRUE(raw_exists(file));
     EXPECT_TRUE(delete_file(file, 0));
-    EXPECT_FALSE(test_path_exists(file));
+    EXPECT_FALSE(raw_exists(file));
     EXPECT_FALSE(delete_file(file, 0));
 }
 
 TEST_F(FileSystem, DeleteFileAtRestartLeavesTheFileForNow)
 {
     String file = in_root("later.txt");
-    ASSERT_TRUE(make_test_file(file, "x"));
+    ASSERT_TRUE(raw_write_file(file, "x"));
     EXPECT_TRUE(delete_file(file, DeleteAtRestart));
-    EXPECT_TRUE(test_path_exists(file));
+    EXPECT_TRUE(raw_exists(file));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "platform/platform_time.h"
 #include "platform/system_paths.h"
 #include "tests/platform/file_scratch.h"
+#include "tests/support/date_time_records.h"
 
 #include <gtest/gtest.h>
 
@@ -31,18 +32,6 @@ DateTime raw_modified(const String& path)
     BOOL ok = GetFileTime(handle, nullptr, nullptr, &written);
     CloseHandle(handle);
     return ok ? from_file_time(&written) : DateTime();
-}
-
-DateTime make_date_time(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second)
-{
-    DateTime value;
-    value.year = year;
-    value.month = month;
-    value.day = day;
-    value.hour = hour;
-    value.minute = minute;
-    value.second = second;
-    return value;
 }
 
 }  // namespace

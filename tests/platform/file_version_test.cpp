@@ -131,7 +131,7 @@ TEST_F(FileVersion, SystemLibraryWithoutTheBlock)
 TEST_F(FileVersion, FilesWithoutVersionGiveNothing)
 {
     String text_file = in_root("plain.txt");
-    ASSERT_TRUE(make_test_file(text_file, "no resources here"));
+    ASSERT_TRUE(raw_write_file(text_file, "no resources here"));
     EXPECT_TRUE(file_version(text_file, false).is_empty());
     EXPECT_TRUE(file_version(text_file, true).is_empty());
     EXPECT_TRUE(file_version(in_root("missing.dll"), true).is_empty());

@@ -1,24 +1,14 @@
 // Tests of the platform clock under Wine: date-time records to and from the platform's structures, ticks.
 #include "platform/platform_time.h"
 
+#include "tests/support/date_time_records.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <string.h>
 
 namespace {
-
-DateTime make_date_time(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second)
-{
-    DateTime value;
-    value.year = year;
-    value.month = month;
-    value.day = day;
-    value.hour = hour;
-    value.minute = minute;
-    value.second = second;
-    return value;
-}
 
 const DateTime Samples[] = {
     make_date_time(1998, 12, 25, 15, 7, 9),

@@ -19,7 +19,7 @@ TEST_F(ShellOpen, MissingFileOrNoAssociation)
 {
     EXPECT_FALSE(shell_open(in_root("missing.txt")));
     String odd = in_root("data.qpkunknownext");
-    ASSERT_TRUE(make_test_file(odd, "x"));
+    ASSERT_TRUE(raw_write_file(odd, "x"));
     EXPECT_FALSE(shell_open(odd));
 }
 
@@ -30,12 +30,12 @@ TEST_F(ShellOpen, RunsTheDefaultActionInTheProgramDirectory)
     String marker = join_path(program_directory(), String("qpk-shell-open.mark"));
     DeleteFileA(marker.c_str());
     String batch = in_root("mark.bat");
-    ASSERT_TRUE(make_test_file(batch, "@echo opened> qpk-shell-open.mark\r\n"));
+    ASSERT_TRUE(raw_write_file(batch, "@echo opened> qpk-shell-open.mark\r\n"));
     ASSERT_TRUE(shell_open(batch));
     // The batch runs in a process of its own; wait until its output appears.
-    for (int i = 0; i < 600 && !test_path_exists(marker); ++i)
+    for (int i = 0; i < 600 && !raw_exists(marker); ++i)
         Sleep(50);
-    EXPECT_TRUE(test_path_exists(marker)) << marker.c_str();
+    EXPECT_TRUE(raw_exists(marker)) << marker.c_str();
     DeleteFileA(marker.c_str());
 }
 

@@ -31,8 +31,12 @@ TEST(SystemLocations, OnlyTheFirstCallCounts)
     String interpreter = command_interpreter();
     String path = program_path();
     // A later change of the environment must not reach the kept locations.
+    // The variable is put back, since the shell runs batch files through it.
+    char saved[MAX_PATH] = {};
+    GetEnvironmentVariableA("COMSPEC", saved, MAX_PATH);
     SetEnvironmentVariableA("COMSPEC", "C:\\Other Shell\\shell.exe");
     init_system_locations();
+    SetEnvironmentVariableA("COMSPEC", saved[0] ? saved : nullptr);
     EXPECT_STREQ(command_interpreter().c_str(), interpreter.c_str());
     EXPECT_STREQ(program_path().c_str(), path.c_str());
 }

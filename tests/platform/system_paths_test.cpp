@@ -12,7 +12,7 @@ TEST(SystemPaths, SystemDirectory)
     ASSERT_FALSE(directory.is_empty());
     EXPECT_TRUE(is_absolute_path(directory.c_str()));
     EXPECT_TRUE(directory_exists(directory));
-    EXPECT_TRUE(test_path_exists(join_path(directory, String("kernel32.dll"))));
+    EXPECT_TRUE(raw_exists(join_path(directory, String("kernel32.dll"))));
 }
 
 TEST(SystemPaths, TempDirectoryIsKeptWithoutTrailingBackslash)
@@ -72,7 +72,7 @@ TEST_F(TempFiles, EmptyDirectoryMeansTheTemporaryDirectory)
     ASSERT_FALSE(name.is_empty());
     EXPECT_TRUE(paths_equal(directory_part(name), String(temp_directory())));
     EXPECT_EQ(file_name_part(name).compare("QPT", true, 3), 0);
-    EXPECT_TRUE(test_path_exists(name));
+    EXPECT_TRUE(raw_exists(name));
     DeleteFileA(name.c_str());
 }
 
@@ -86,11 +86,11 @@ TEST_F(TempFiles, ShortPathOfALongName)
     String long_directory = in_root("A Directory With A Long Name");
     ASSERT_TRUE(create_directories(long_directory));
     String long_file = join_path(long_directory, String("Another Long File Name.text"));
-    ASSERT_TRUE(make_test_file(long_file, "x"));
+    ASSERT_TRUE(raw_write_file(long_file, "x"));
     String short_name = short_path(long_file);
     ASSERT_FALSE(short_name.is_empty());
     EXPECT_EQ(short_name.find_char(' '), -1) << short_name.c_str();
-    EXPECT_TRUE(test_path_exists(short_name));
+    EXPECT_TRUE(raw_exists(short_name));
     EXPECT_LE(file_name_part(short_name).length(), 12);
     // The short name finds the same file, which reports its long name.
     WIN32_FIND_DATAA data;
@@ -107,8 +107,8 @@ TEST_F(TempFiles, ShortPathFailures)
     EXPECT_STREQ(short_path(missing).c_str(), missing.c_str());
     EXPECT_TRUE(short_path(String()).is_empty());
     String short_already = in_root("short.txt");
-    ASSERT_TRUE(make_test_file(short_already, "x"));
-    EXPECT_TRUE(test_path_exists(short_path(short_already)));
+    ASSERT_TRUE(raw_write_file(short_already, "x"));
+    EXPECT_TRUE(raw_exists(short_path(short_already)));
 }
 
 TEST(SystemPaths, ExpandEnvironment)
