@@ -253,9 +253,9 @@ int main(int argc, char** argv)
     }
     if (last < first)
         last = first;
-    // Freed blocks stay in the heap, so that each decode reuses the pages of
-    // the last one instead of faulting in fresh ones, as the other decoders
-    // writing into one buffer do.
+    // Freed blocks stay in the heap, so that each decode writes into the pages
+    // of the last one instead of faulting in fresh ones, as the other
+    // decoders writing into one buffer do.
     mallopt(M_MMAP_MAX, 0);
     mallopt(M_TRIM_THRESHOLD, 0x7FFFFFFF);
     std::string corpus = build_corpus(scale);

@@ -38,6 +38,11 @@ static const int32_t OptimalStretch = 1 << 14;
 // Long copies and runs that are not fully indexed keep their last positions.
 static const int32_t IndexedTail = 16;
 static const uint32_t NoPrice = 0xFFFFFFFFu;
+// The long table holds every LongStride-th position, and its candidate is
+// taken only for a copy of at least LongCopy bytes: a copy from far back
+// usually misses the decoder's cache, which only a long copy repays.
+static const int32_t LongStride = 4;
+static const int32_t LongCopy = 32;
 
 // ---------------------------------------------------------------------------
 // Prices in bits of the format's numbers and tokens.
@@ -215,7 +220,8 @@ static inline uint32_t long_hash_at(const MatchFinder& f, int32_t pos)
 }
 
 // Each hash has about as many values as the input has positions: the chains'
-// within 12 and max_bits bits, the long table's within 12 and 22 bits.
+// within 12 and max_bits bits, the long table's (for every LongStride-th
+// position) within 12 and 22 bits.
 static void finder_open(MatchFinder& f, const uint8_t* data, int32_t size, uint32_t max_bits)
 {
     uint32_t bits = bit_length((uint64_t)size);
@@ -228,7 +234,7 @@ static void finder_open(MatchFinder& f, const uint8_t* data, int32_t size, uint3
     f.chain = (int32_t*)memory_allocate(sizeof(int32_t) * (size_t)(size > 0 ? size : 1));
     f.shift = 32 - bits;
     f.next = 0;
-    bits = bit_length((uint64_t)size);
+    bits = bit_length((uint64_t)size / LongStride);
     bits = bits > 22 ? 22 : bits < 12 ? 12 : bits;
     f.long_head = (int32_t*)memory_allocate(sizeof(int32_t) << bits);
     memset(f.long_head, 0xFF, sizeof(int32_t) << bits);
@@ -244,13 +250,15 @@ static void finder_close(MatchFinder& f)
 }
 
 // The latest position before pos that starts with the same 8-byte hash, or
-// -1. Every position before pos is entered first, so that the table lags
-// one position behind the search.
+// -1. Only every LongStride-th position is entered, which is enough to meet
+// any repeated stretch within its first LongStride positions and keeps the
+// table small; every such position before pos is entered first, so that the
+// table lags behind the search.
 static int32_t finder_long_candidate(MatchFinder& f, int32_t pos)
 {
     if (pos + 8 > f.size)
         return -1;
-    for (; f.long_next < pos; ++f.long_next)
+    for (; f.long_next < pos; f.long_next += LongStride)
         f.long_head[long_hash_at(f, f.long_next)] = f.long_next;
     return f.long_head[long_hash_at(f, pos)];
 }
@@ -327,14 +335,15 @@ static int finder_matches(MatchFinder& f, int32_t pos, int depth, int nice, Matc
         if (++found == max_matches || length >= nice || length == limit)
             return found;
     }
-    // The far candidate counts only when it is longer than every near one.
+    // The far candidate counts only when it is long, and longer than every
+    // near one.
     int32_t cand = finder_long_candidate(f, pos);
     if (cand >= 0 && found < max_matches) {
         int32_t distance = pos - cand;
         int32_t cap = distance < limit ? distance : limit;
         if (cap > best && word64_at(f.data + cand) == word64_at(here)) {
             int32_t length = match_length(f.data + cand, here, cap);
-            if (length > best) {
+            if (length > best && length >= LongCopy) {
                 out[found].length = length;
                 out[found].distance = distance;
                 ++found;
@@ -421,10 +430,14 @@ static Choice best_choice(Encoder& e, int32_t pos)
     return best;
 }
 
-// Indexes or skips the positions a token covers, from pos + 1 to its end.
-static void pass_over(Encoder& e, int32_t end, int32_t length)
+// Indexes or skips the positions a token covers, from its start + 1 to end.
+// The inside of a long run is never indexed: all its positions share one
+// hash, and would fill that chain with candidates that add nothing to the
+// repeat token that covers them.
+static void pass_over(Encoder& e, int32_t end, const Choice& c)
 {
-    if (e.settings.index_long || length <= e.settings.nice)
+    bool long_run = c.distance == 0 && c.length > 2 * IndexedTail;
+    if (!long_run && (e.settings.index_long || c.length <= e.settings.nice))
         finder_index_to(e.finder, end);
     else
         finder_skip_to(e.finder, end);
@@ -468,7 +481,7 @@ static void lazy_parse(Encoder& e)
         }
         emit_choice(e, pos, c);
         pos += c.length;
-        pass_over(e, pos, c.length);
+        pass_over(e, pos, c);
     }
 }
 
@@ -600,7 +613,7 @@ static int32_t optimal_stretch(Encoder& e, OptimalNodes& n, int32_t start)
     if (taken.gain) {
         emit_choice(e, pos, taken);
         pos += taken.length;
-        pass_over(e, pos, taken.length);
+        pass_over(e, pos, taken);
     }
     return pos;
 }
