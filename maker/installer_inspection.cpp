@@ -118,6 +118,7 @@ static bool check_uninstaller_image(InstallerInspection& in)
     if (!step(in, name, code, String::formatted("image checksum 0x%08X, uninstaller %d bytes", actual,
                                                 image.length())))
         return false;
+    in.uninstaller_image = image;
     if (actual != expected)
         warn(in, "image checksum", String::formatted("0x%08X differs from the header's 0x%08X; the engine does "
                                                      "not compare them (VerifyImageChecksum is clear)",

@@ -38,6 +38,7 @@ struct InstallerInspection {
     String stored_data;                 // the data block as stored, volumes included
     String data_block;                  // decoded
     Vector<PackagedFile> files;
+    String uninstaller_image;           // the installer without its payload section
     int32_t volume_count = 0;
     Vector<InspectionStep> steps;
     int32_t failure = 0;                // the code of the failed check; 0 when sound

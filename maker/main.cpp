@@ -14,7 +14,8 @@
 static const char usage[] =
     "usage: qpkmake build PROJECT [-o SETUP.EXE] [--stub STUB] [--level N] [--volume-size N]\n"
     "       qpkmake list SETUP.EXE\n"
-    "       qpkmake verify SETUP.EXE\n";
+    "       qpkmake verify SETUP.EXE\n"
+    "       qpkmake uninstaller SETUP.EXE UNINSTALL.EXE\n";
 
 static int fail_usage(const char* why)
 {
@@ -135,6 +136,29 @@ static int run_inspection(const char* command, int argc, char** argv)
     return sound ? 0 : 1;
 }
 
+// Writes the uninstaller the engine would place: the installer without its
+// payload section, built by the engine's own code.
+static int run_uninstaller(int argc, char** argv)
+{
+    if (argc != 4)
+        return fail_usage("uninstaller takes the installer's path and the output path");
+    InstallerInspection inspection;
+    if (!inspect_installer(argv[2], inspection)) {
+        print_verification(stderr, inspection);
+        return 1;
+    }
+    FILE* out = fopen(argv[3], "wb");
+    const String& image = inspection.uninstaller_image;
+    bool written = out && fwrite(image.c_str(), 1, (size_t)image.length(), out) == (size_t)image.length();
+    if (out && fclose(out) != 0)
+        written = false;
+    if (!written) {
+        fprintf(stderr, "qpkmake: cannot write %s\n", argv[3]);
+        return 1;
+    }
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     if (argc < 2)
@@ -143,6 +167,8 @@ int main(int argc, char** argv)
         return run_build(argc, argv);
     if (strcmp(argv[1], "list") == 0 || strcmp(argv[1], "verify") == 0)
         return run_inspection(argv[1], argc, argv);
+    if (strcmp(argv[1], "uninstaller") == 0)
+        return run_uninstaller(argc, argv);
     if (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0) {
         fputs(usage, stdout);
         return 0;

@@ -128,6 +128,10 @@ def main():
                          "qpkmake verify on %s names code %s: %s" % (os.path.basename(path), codes, verified.stdout))
         bare = os.path.join(scratch, "bare.exe")
         shutil.copyfile(options.engine, bare)
+        uninstaller = os.path.join(scratch, "Uninstall.exe")
+        written = qpkmake(options.host, "uninstaller", installer, uninstaller)
+        checks.check(written.returncode == 0 and os.path.getsize(uninstaller) < os.path.getsize(installer),
+                     "qpkmake uninstaller: %s%s" % (written.stdout, written.stderr))
 
         with WineSession(options.wine_base, options.artifacts, "installer") as wine:
             check_reads_archive(wine, checks, installer)
@@ -136,6 +140,7 @@ def main():
             check_box(wine, checks, "bad magic", magic, corrupt_with_code(20))
             check_box(wine, checks, "newer format", newer, [lambda box, log: box.matches(NEWER)])
             check_box(wine, checks, "bare engine", bare, [lambda box, log: box.matches(NO_ARCHIVE)])
+            check_box(wine, checks, "uninstaller image", uninstaller, [lambda box, log: box.matches(NO_ARCHIVE)])
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
     checks.finish()
