@@ -70,35 +70,44 @@ target_link_libraries(qpkmake maker)
 qpk_host_tests(platform_tests platform_portable platform/path.cpp platform/version_text.cpp)
 qpk_host_tests(ui_tests ui_portable ui/gradient_bands.cpp ui/bitmap_format.cpp)
 
-
-# The decoder's fuzz test. libFuzzer needs clang, so whenever clang++ is
-# installed the target is compiled with it directly, whatever compiler the
-# rest of the build uses. The test writes seed blocks with the encoder, then
-# fuzzes for a bounded time; a crash, a sanitizer report or a disagreement
-# with the plain bit-by-bit decoder inside the target fails it.
+# Fuzz tests. libFuzzer needs clang, so whenever clang++ is installed each
+# target is compiled with it directly, whatever compiler the rest of the build
+# uses. A seeds program (built normally, with the maker's writers) fills the
+# corpus first; a crash or a sanitizer report during the bounded run fails it.
 find_program(QPK_CLANGXX clang++)
-if(QPK_CLANGXX)
-  set(decompress_fuzz_binary ${CMAKE_BINARY_DIR}/decompress_fuzz)
-  set(decompress_fuzz_sources ${CMAKE_SOURCE_DIR}/tests/fuzz/decompress_fuzz.cpp
-    ${CMAKE_SOURCE_DIR}/archive/codec.cpp ${CORE_SOURCES} ${CMAKE_SOURCE_DIR}/core/fatal_console.cpp)
-  file(GLOB decompress_fuzz_headers CONFIGURE_DEPENDS core/*.h archive/codec.h)
-  add_custom_command(OUTPUT ${decompress_fuzz_binary}
+function(qpk_fuzz_test name)
+  cmake_parse_arguments(FUZZ "" "" "SOURCES;HEADERS;RUN" ${ARGN})
+  set(binary ${CMAKE_BINARY_DIR}/${name}_fuzz)
+  set(sources ${CMAKE_SOURCE_DIR}/tests/fuzz/${name}_fuzz.cpp ${FUZZ_SOURCES}
+    ${CORE_SOURCES} ${CMAKE_SOURCE_DIR}/core/fatal_console.cpp)
+  file(GLOB headers CONFIGURE_DEPENDS core/*.h ${FUZZ_HEADERS})
+  add_custom_command(OUTPUT ${binary}
     COMMAND ${QPK_CLANGXX} -std=c++17 -O1 -g -fsanitize=fuzzer,address,undefined
-      -fno-sanitize-recover=undefined -I${CMAKE_SOURCE_DIR} ${decompress_fuzz_sources}
-      -o ${decompress_fuzz_binary}
-    DEPENDS ${decompress_fuzz_sources} ${decompress_fuzz_headers}
-    COMMENT "Building the decoder's fuzz target with clang++"
+      -fno-sanitize-recover=undefined -I${CMAKE_SOURCE_DIR} ${sources} -o ${binary}
+    DEPENDS ${sources} ${headers}
+    COMMENT "Building the ${name} fuzz target with clang++"
     VERBATIM)
-  add_custom_target(decompress_fuzz ALL DEPENDS ${decompress_fuzz_binary})
-  add_executable(decompress_seeds tests/fuzz/decompress_seeds.cpp)
-  target_link_libraries(decompress_seeds maker)
-  set(decompress_corpus ${CMAKE_BINARY_DIR}/decompress_corpus)
-  add_test(NAME decompress_fuzz_seeds COMMAND decompress_seeds ${decompress_corpus})
-  set_tests_properties(decompress_fuzz_seeds PROPERTIES FIXTURES_SETUP decompress_corpus)
-  add_test(NAME decompress_fuzz COMMAND ${decompress_fuzz_binary} -max_total_time=20
-    -rss_limit_mb=2048 -timeout=10 -print_final_stats=1
-    -artifact_prefix=${CMAKE_BINARY_DIR}/decompress_fuzz- ${decompress_corpus})
-  set_tests_properties(decompress_fuzz PROPERTIES FIXTURES_REQUIRED decompress_corpus TIMEOUT 300)
+  add_custom_target(${name}_fuzz ALL DEPENDS ${binary})
+  add_executable(${name}_seeds tests/fuzz/${name}_seeds.cpp)
+  target_link_libraries(${name}_seeds maker)
+  set(corpus ${CMAKE_BINARY_DIR}/${name}_corpus)
+  add_test(NAME ${name}_fuzz_seeds COMMAND ${name}_seeds ${corpus})
+  set_tests_properties(${name}_fuzz_seeds PROPERTIES FIXTURES_SETUP ${name}_corpus)
+  add_test(NAME ${name}_fuzz COMMAND ${binary} ${FUZZ_RUN} -rss_limit_mb=2048 -timeout=10
+    -print_final_stats=1 -artifact_prefix=${CMAKE_BINARY_DIR}/${name}_fuzz- ${corpus})
+  set_tests_properties(${name}_fuzz PROPERTIES FIXTURES_REQUIRED ${name}_corpus TIMEOUT 300)
+endfunction()
+
+if(QPK_CLANGXX)
+  # The decoder: seed blocks from the encoder, a run bounded in time; the
+  # target also fails on a disagreement with its plain bit-by-bit decoder.
+  qpk_fuzz_test(decompress SOURCES ${CMAKE_SOURCE_DIR}/archive/codec.cpp HEADERS archive/codec.h
+    RUN -max_total_time=20)
+  # The header and script readers: seeds written with the maker's own writers
+  # (PE headers, a payload section, a decoded script); a run bounded by its
+  # number of inputs, with a fixed seed.
+  qpk_fuzz_test(script SOURCES ${ARCHIVE_SOURCES} HEADERS archive/*.h
+    RUN -seed=1 -runs=5000 -max_len=8192)
 endif()
 
 # The codec's benchmark against zlib and LZ4, built when both are installed
@@ -114,31 +123,3 @@ if(ZLIB_FOUND AND QPK_LZ4_INCLUDE_DIR AND QPK_LZ4_LIBRARY)
   target_compile_options(codec_bench PRIVATE -O2)
 endif()
 
-# The header and script readers' fuzz test, built the same way as the
-# decoder's: with clang++ directly whenever it is installed. The seeds are
-# written with the archive maker's own writers (PE headers, a payload section
-# and a decoded script); the run is bounded by its number of inputs and uses
-# a fixed seed. A crash or a sanitizer report fails it.
-if(QPK_CLANGXX)
-  set(script_fuzz_binary ${CMAKE_BINARY_DIR}/script_fuzz)
-  set(script_fuzz_sources ${CMAKE_SOURCE_DIR}/tests/fuzz/script_fuzz.cpp ${ARCHIVE_SOURCES}
-    ${CORE_SOURCES} ${CMAKE_SOURCE_DIR}/core/fatal_console.cpp)
-  file(GLOB script_fuzz_headers CONFIGURE_DEPENDS core/*.h archive/*.h)
-  add_custom_command(OUTPUT ${script_fuzz_binary}
-    COMMAND ${QPK_CLANGXX} -std=c++17 -O1 -g -fsanitize=fuzzer,address,undefined
-      -fno-sanitize-recover=undefined -I${CMAKE_SOURCE_DIR} ${script_fuzz_sources}
-      -o ${script_fuzz_binary}
-    DEPENDS ${script_fuzz_sources} ${script_fuzz_headers}
-    COMMENT "Building the script reader's fuzz target with clang++"
-    VERBATIM)
-  add_custom_target(script_fuzz ALL DEPENDS ${script_fuzz_binary})
-  add_executable(script_seeds tests/fuzz/script_seeds.cpp)
-  target_link_libraries(script_seeds maker)
-  set(script_corpus ${CMAKE_BINARY_DIR}/script_corpus)
-  add_test(NAME script_fuzz_seeds COMMAND script_seeds ${script_corpus})
-  set_tests_properties(script_fuzz_seeds PROPERTIES FIXTURES_SETUP script_corpus)
-  add_test(NAME script_fuzz COMMAND ${script_fuzz_binary} -seed=1 -runs=5000 -max_len=8192
-    -rss_limit_mb=2048 -timeout=10 -print_final_stats=1
-    -artifact_prefix=${CMAKE_BINARY_DIR}/script_fuzz- ${script_corpus})
-  set_tests_properties(script_fuzz PROPERTIES FIXTURES_REQUIRED script_corpus TIMEOUT 300)
-endif()

@@ -99,6 +99,21 @@ bool is_host_directory(const char* path)
     return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+String host_directory_part(const String& path)
+{
+    int32_t slash = path.find_last_char('/');
+    int32_t backslash = path.find_last_char('\\');
+    int32_t at = slash > backslash ? slash : backslash;
+    return at < 0 ? String() : path.substring(0, at + 1);
+}
+
+String host_file_stem(const String& path)
+{
+    String name = path.substring(host_directory_part(path).length());
+    int32_t dot = name.find_last_char('.');
+    return dot > 0 ? name.substring(0, dot) : name;
+}
+
 bool is_host_file(const char* path)
 {
     struct stat info;

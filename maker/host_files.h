@@ -21,6 +21,14 @@ bool write_host_file(const char* path, const String& contents, String& error);
 // failure seconds is unchanged.
 bool host_file_time(const char* path, int64_t& seconds, String& error);
 
+// The directory part of a host path with its last separator ('/' or '\\'),
+// so that a name can be appended directly; empty when there is none.
+String host_directory_part(const String& path);
+
+// The file name of a host path without its directory and its last extension
+// (a leading dot is part of the name).
+String host_file_stem(const String& path);
+
 // True when the path names an existing directory.
 bool is_host_directory(const char* path);
 

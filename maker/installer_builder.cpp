@@ -12,21 +12,6 @@
 #include "maker/pe_section.h"
 #include "maker/script_writer.h"
 
-static String directory_of(const String& path)
-{
-    int32_t slash = path.find_last_char('/');
-    int32_t backslash = path.find_last_char('\\');
-    int32_t at = slash > backslash ? slash : backslash;
-    return at < 0 ? String() : path.substring(0, at + 1);
-}
-
-static String stem_of(const String& path)
-{
-    String name = path.substring(directory_of(path).length());
-    int32_t dot = name.find_last_char('.');
-    return dot > 0 ? name.substring(0, dot) : name;
-}
-
 // The fields that come from the files and the output rather than the
 // project, unless the project gives them.
 static void fill_in_script(Project& project, const BuildSettings& settings, const String& stored_data,
@@ -34,7 +19,7 @@ static void fill_in_script(Project& project, const BuildSettings& settings, cons
 {
     InstallScript& s = project.script;
     if (!project.volume_base_name_given)
-        s.volume_base_name = stem_of(settings.output_path);
+        s.volume_base_name = host_file_stem(settings.output_path);
     if (!project.volume_serial_given)
         s.volume_serial = (int32_t)(stored_data.checksum() >> 2);
     int64_t epoch = 0;
@@ -106,7 +91,7 @@ bool build_installer(Project& project, const String& stub, const BuildSettings& 
     out.data_block_size = parts.stored_data.length();
     out.volumes = archive.volumes;
     out.volume_names.clear();
-    String directory = directory_of(settings.output_path);
+    String directory = host_directory_part(settings.output_path);
     for (int32_t i = 0; i < out.volumes.count(); ++i)
         out.volume_names.append(directory + String::formatted(VolumeNameFormat,
                                                               project.script.volume_base_name.c_str(),

@@ -129,19 +129,11 @@ static bool check_uninstaller_image(InstallerInspection& in)
     return true;
 }
 
-static String directory_of(const String& path)
-{
-    int32_t slash = path.find_last_char('/');
-    int32_t backslash = path.find_last_char('\\');
-    int32_t at = slash > backslash ? slash : backslash;
-    return at < 0 ? String() : path.substring(0, at + 1);
-}
-
 // One volume file: its serial and how much it adds, as the engine checks
 // them (a missing file and a wrong one send the engine back to its prompt).
 static bool read_volume(InstallerInspection& in, int32_t number, int32_t serial, int32_t missing)
 {
-    String name = directory_of(in.path)
+    String name = host_directory_part(in.path)
         + String::formatted(VolumeNameFormat, in.script.volume_base_name.c_str(), number);
     String bytes, reason;
     if (!read_host_file(name.c_str(), bytes, reason))

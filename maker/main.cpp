@@ -23,21 +23,12 @@ static int fail_usage(const char* why)
     return 2;
 }
 
-static String directory_of(const char* path)
-{
-    String p(path);
-    int32_t slash = p.find_last_char('/');
-    int32_t backslash = p.find_last_char('\\');
-    int32_t at = slash > backslash ? slash : backslash;
-    return at < 0 ? String() : p.substring(0, at + 1);
-}
-
 // The engine stub beside qpkmake (the Windows build keeps both in one
 // directory), in the Windows build beside the native one, or in the source
 // tree's build directory.
 static String default_stub(const char* program)
 {
-    String here = directory_of(program);
+    String here = host_directory_part(String(program));
     const String candidates[] = { here + "quillpack.exe", here + "../win32/quillpack.exe",
                                   String("build/win32/quillpack.exe") };
     for (const String& candidate : candidates)
@@ -88,9 +79,7 @@ static String default_output(const Project& project)
 {
     if (!project.output.is_empty())
         return project_file_path(project, project.output);
-    String name = project.path.substring(directory_of(project.path.c_str()).length());
-    int32_t dot = name.find_last_char('.');
-    return (dot > 0 ? name.substring(0, dot) : name) + "-setup.exe";
+    return host_file_stem(project.path) + "-setup.exe";
 }
 
 static int run_build(int argc, char** argv)

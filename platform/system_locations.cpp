@@ -2,6 +2,7 @@
 #include "platform/system_locations.h"
 
 #include "platform/program_path.h"
+#include "platform/system_paths.h"
 
 #include <windows.h>
 
@@ -26,14 +27,13 @@ template <typename Query> static String query_path(Query query)
     return String(buffer);
 }
 
+// An unset variable expands to itself; that counts as a failed expansion.
 static String expanded_comspec()
 {
-    char buffer[1024] = {};
-    DWORD written = ExpandEnvironmentStringsA("%comspec%", buffer, sizeof buffer);
-    // An unset variable expands to itself; that counts as a failed expansion.
-    if (written == 0 || written > sizeof buffer || strcmp(buffer, "%comspec%") == 0)
+    String text("%comspec%");
+    if (!expand_environment(text) || text.equals(String("%comspec%")))
         return String();
-    return String(buffer);
+    return text;
 }
 
 void init_system_locations()
