@@ -110,7 +110,7 @@ static bool read_script_block(InstallerInspection& in, PayloadCursor& cursor)
 static bool check_uninstaller_image(InstallerInspection& in)
 {
     MemoryImage file(in.bytes);
-    String image;
+    String& image = in.uninstaller_image;
     uint32_t expected = in.header.fields.image_checksum;
     int32_t code = build_uninstaller_image(file, in.location, expected, in.script, image);
     uint32_t actual = checksum(in.bytes.c_str(), (int32_t)in.location.raw_offset);
@@ -118,7 +118,6 @@ static bool check_uninstaller_image(InstallerInspection& in)
     if (!step(in, name, code, String::formatted("image checksum 0x%08X, uninstaller %d bytes", actual,
                                                 image.length())))
         return false;
-    in.uninstaller_image = image;
     if (actual != expected)
         warn(in, "image checksum", String::formatted("0x%08X differs from the header's 0x%08X; the engine does "
                                                      "not compare them (VerifyImageChecksum is clear)",
