@@ -40,7 +40,9 @@ static inline uint64_t position(const CodecBitReader& in)
     return in.next * 8 - in.count;
 }
 
-static void refill_tail(CodecBitReader& in)
+// This and the other rare paths are inlined too, so that no call takes the
+// address of the decoding loop's reader, which then stays in registers.
+static inline __attribute__((always_inline)) void refill_tail(CodecBitReader& in)
 {
     while (in.count < 56) {
         uint64_t byte = in.next < in.bytes ? in.stream[in.next] : 0;
@@ -90,7 +92,8 @@ static inline uint32_t count_ones(uint64_t buffer)
 
 // V(base, step) when the buffer may not hold it whole: the ones are counted
 // a buffer at a time; past the end of the stream the zeros end them.
-static uint32_t read_long_number(CodecBitReader& in, uint32_t base, uint32_t step)
+static inline __attribute__((always_inline)) uint32_t read_long_number(CodecBitReader& in, uint32_t base,
+                                                                       uint32_t step)
 {
     uint64_t prefix = 0;
     for (;;) {
@@ -152,54 +155,45 @@ static void copy_stream_bytes(const uint8_t* stream, uint64_t pos, uint8_t* out,
         out[i] = (uint8_t)(src[i] >> shift | src[i + 1] << (8 - shift));
 }
 
-// Copies length bytes (at least 4) from src to dst, which do not overlap,
-// writing no byte outside dst..dst+length: short copies as two overlapping
-// words, all loads before the stores.
-static inline void copy_exact(uint8_t* dst, const uint8_t* src, uint64_t length)
+// Copies length bytes (at least 4) from src to dst, which do not overlap.
+// When room bytes from dst may be written, a copy of up to 32 bytes moves 16
+// or 32, all loaded before any is stored: the surplus lands beyond the
+// token's end, where the following tokens write their own bytes over it, as
+// they do over the surplus of a short literal run.
+static inline void copy_match(uint8_t* dst, const uint8_t* src, uint64_t length, uint64_t room)
 {
-    if (length <= 8) {
+    if (length <= 16 && room >= 16) {
+        uint64_t a, b;
+        memcpy(&a, src, 8);
+        memcpy(&b, src + 8, 8);
+        memcpy(dst, &a, 8);
+        memcpy(dst + 8, &b, 8);
+    } else if (length <= 32 && room >= 32) {
+        uint64_t a, b, c, d;
+        memcpy(&a, src, 8);
+        memcpy(&b, src + 8, 8);
+        memcpy(&c, src + 16, 8);
+        memcpy(&d, src + 24, 8);
+        memcpy(dst, &a, 8);
+        memcpy(dst + 8, &b, 8);
+        memcpy(dst + 16, &c, 8);
+        memcpy(dst + 24, &d, 8);
+    } else if (length <= 8) {
         uint32_t a, b;
         memcpy(&a, src, 4);
         memcpy(&b, src + length - 4, 4);
         memcpy(dst, &a, 4);
         memcpy(dst + length - 4, &b, 4);
-    } else if (length <= 16) {
-        uint64_t a, b;
-        memcpy(&a, src, 8);
-        memcpy(&b, src + length - 8, 8);
-        memcpy(dst, &a, 8);
-        memcpy(dst + length - 8, &b, 8);
     } else {
         memcpy(dst, src, (size_t)length);
     }
 }
 
-// Literal runs and repeats are written as soon as they are decoded, but
-// copies wait in a batch, so that their sources, which usually miss the cache
-// when they lie far back, are requested from memory while the following
-// tokens are decoded. The early writes are safe because a copy reads only
-// bytes before its own destination and writes exactly its own bytes; the
-// only bytes written beyond a token's end are the surplus of a short literal
-// run, which belong to the next token and are overwritten by it.
-struct CodecCopies {
-    uint64_t at[16];
-    uint64_t length[16];
-    uint64_t distance[16];
-    int count;
-};
-
-static void apply_copies(uint8_t* out, CodecCopies& copies)
-{
-    for (int i = 0; i < copies.count; ++i)
-        copy_exact(out + copies.at[i], out + copies.at[i] - copies.distance[i], copies.length[i]);
-    copies.count = 0;
-}
-
 // Decodes one token that may append at most room bytes to the made ones and
-// writes or queues its bytes; false when it cannot be read whole or reaches
-// outside the output.
-static bool decode_token(CodecBitReader& in, uint8_t* out, uint64_t made, uint64_t room,
-                         CodecCopies& copies, uint64_t& length)
+// writes its bytes; false when it cannot be read whole or reaches outside
+// the output.
+static inline bool decode_token(CodecBitReader& in, uint8_t* out, uint64_t made, uint64_t room,
+                                uint64_t& length)
 {
     refill(in);
     uint32_t lead = (uint32_t)in.buffer;
@@ -210,11 +204,13 @@ static bool decode_token(CodecBitReader& in, uint8_t* out, uint64_t made, uint64
         if (length > room || pos + length * 8 > in.end)
             return false;
         if (length <= 7) {
-            refill(in);
+            if (length * 8 > in.count)
+                refill(in);
+            uint64_t bytes = in.buffer;
             if (room >= 8)
-                memcpy(out + made, &in.buffer, 8);
+                memcpy(out + made, &bytes, 8);
             else
-                memcpy(out + made, &in.buffer, (size_t)length);
+                memcpy(out + made, &bytes, (size_t)length);
             consume(in, (uint32_t)length * 8);
         } else {
             copy_stream_bytes(in.stream, pos, out + made, length);
@@ -229,12 +225,7 @@ static bool decode_token(CodecBitReader& in, uint8_t* out, uint64_t made, uint64
         // One branch for the four conditions: bitwise, not short-circuit.
         if ((position(in) > in.end) | (distance > made) | (length > distance) | (length > room))
             return false;
-        __builtin_prefetch(out + made - distance);
-        copies.at[copies.count] = made;
-        copies.length[copies.count] = length;
-        copies.distance[copies.count] = distance;
-        if (++copies.count == 16)
-            apply_copies(out, copies);
+        copy_match(out + made, out + made - distance, length, room);
         return true;
     }
     consume(in, 10);
@@ -247,18 +238,15 @@ static bool decode_token(CodecBitReader& in, uint8_t* out, uint64_t made, uint64
 
 // Decodes tokens until size bytes are in out; false as soon as a token cannot
 // be read whole, reaches outside the output, or would pass size.
-static bool decode_tokens(CodecBitReader& in, uint8_t* out, uint64_t size)
+static bool decode_tokens(CodecBitReader in, uint8_t* out, uint64_t size)
 {
-    CodecCopies copies;
-    copies.count = 0;
     uint64_t made = 0;
     while (made < size) {
         uint64_t length;
-        if (!decode_token(in, out, made, size - made, copies, length))
+        if (!decode_token(in, out, made, size - made, length))
             return false;
         made += length;
     }
-    apply_copies(out, copies);
     return true;
 }
 

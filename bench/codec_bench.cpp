@@ -129,13 +129,13 @@ std::string build_corpus(double scale)
     return corpus;
 }
 
-// Runs f until at least min_seconds of CPU time have passed (at least twice)
-// and returns the best time of one run.
+// Runs f until at least min_seconds of CPU time have passed (at least
+// min_runs times) and returns the best time of one run.
 template <class F>
-double best_time(F f, double min_seconds)
+double best_time(F f, double min_seconds, int min_runs = 2)
 {
     double best = 1e30, total = 0;
-    for (int runs = 0; runs < 2 || total < min_seconds; ++runs) {
+    for (int runs = 0; runs < min_runs || total < min_seconds; ++runs) {
         double start = cpu_seconds();
         f();
         double t = cpu_seconds() - start;
@@ -158,27 +158,34 @@ void print_row(const Row& r, double megabytes)
            r.encode_mbs, r.decode_mbs);
 }
 
+// Encoding is timed as the best of as many runs as fit in a few seconds (a
+// slow level runs once); decoding as the other decoders are, without the
+// check of its output, which is made once beforehand.
 Row measure_ours(const std::string& corpus, int level, bool check)
 {
     int32_t n = (int32_t)corpus.size();
     double mb = (double)n / 1e6;
     String block;
-    double start = cpu_seconds();
-    if (!compress(corpus.data(), n, level, block)) {
-        fprintf(stderr, "compress failed at level %d\n", level);
-        exit(1);
-    }
-    double encode = cpu_seconds() - start;
+    double encode = best_time([&] {
+        if (!compress(corpus.data(), n, level, block)) {
+            fprintf(stderr, "compress failed at level %d\n", level);
+            exit(1);
+        }
+    }, 5.0, 1);
     double decode = 0;
     if (check) {
+        char* data = block.data();
+        int32_t size = block.length();
+        if (!decompress(data, size) || size != n || memcmp(data, corpus.data(), (size_t)n) != 0) {
+            fprintf(stderr, "round trip failed at level %d\n", level);
+            exit(1);
+        }
+        memory_free(data);
         decode = best_time([&] {
-            char* data = block.data();
-            int32_t size = block.length();
-            if (!decompress(data, size) || size != n || memcmp(data, corpus.data(), (size_t)n) != 0) {
-                fprintf(stderr, "round trip failed at level %d\n", level);
-                exit(1);
-            }
-            memory_free(data);
+            char* out = block.data();
+            int32_t out_size = block.length();
+            /* ok = */ decompress(out, out_size);
+            memory_free(out);
         }, 1.0);
     }
     return { "ours -" + std::to_string(level), (double)block.length() / n, mb / encode,
@@ -190,10 +197,11 @@ Row measure_zlib(const std::string& corpus, int level)
     uLong n = (uLong)corpus.size();
     double mb = (double)n / 1e6;
     std::vector<Bytef> packed(compressBound(n));
-    uLongf packed_size = (uLongf)packed.size();
-    double start = cpu_seconds();
-    compress2(packed.data(), &packed_size, (const Bytef*)corpus.data(), n, level);
-    double encode = cpu_seconds() - start;
+    uLongf packed_size = 0;
+    double encode = best_time([&] {
+        packed_size = (uLongf)packed.size();
+        compress2(packed.data(), &packed_size, (const Bytef*)corpus.data(), n, level);
+    }, 5.0, 1);
     std::vector<Bytef> out(n);
     double decode = best_time([&] {
         uLongf out_size = n;
@@ -210,9 +218,10 @@ Row measure_lz4(const std::string& corpus, int level)
     int n = (int)corpus.size();
     double mb = (double)n / 1e6;
     std::vector<char> packed((size_t)LZ4_compressBound(n));
-    double start = cpu_seconds();
-    int packed_size = LZ4_compress_HC(corpus.data(), packed.data(), n, (int)packed.size(), level);
-    double encode = cpu_seconds() - start;
+    int packed_size = 0;
+    double encode = best_time([&] {
+        packed_size = LZ4_compress_HC(corpus.data(), packed.data(), n, (int)packed.size(), level);
+    }, 5.0, 1);
     std::vector<char> out((size_t)n);
     double decode = best_time([&] {
         if (LZ4_decompress_safe(packed.data(), out.data(), packed_size, n) != n) {

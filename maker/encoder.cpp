@@ -18,19 +18,23 @@ struct EncoderSettings {
     bool index_long;    // index every position inside long copies and runs
     int hash_bits;      // at most this many bits of hash: a small table stays
                         // in the cache, a large one separates more prefixes
+    int window_bits;    // chains reach this far back (0: the whole input)
+    int min_gain;       // greedy and lazy parses: a token must save more bits
+                        // than this, because each token costs the decoder
+                        // more time than a few literal bytes
 };
 
 static const EncoderSettings encoder_settings[EncoderBestLevel + 1] = {
-    { ParseGreedy, 2, 32, 0, false, 16 },    // 0: unused, levels are clamped to 1..9
-    { ParseGreedy, 2, 32, 0, false, 16 },
-    { ParseGreedy, 4, 64, 0, true, 17 },
-    { ParseLazy, 4, 64, 1, true, 20 },
-    { ParseLazy, 8, 128, 1, true, 20 },
-    { ParseLazy, 12, 128, 2, true, 20 },
-    { ParseLazy, 16, 256, 1, true, 20 },
-    { ParseOptimal, 16, 64, 0, true, 24 },
-    { ParseOptimal, 64, 256, 0, true, 24 },
-    { ParseOptimal, 256, 512, 0, true, 24 },
+    { ParseGreedy, 2, 32, 0, false, 16, 18, 10 },    // 0: unused, levels are clamped to 1..9
+    { ParseGreedy, 2, 32, 0, false, 16, 18, 10 },
+    { ParseGreedy, 4, 64, 0, true, 17, 20, 10 },
+    { ParseLazy, 4, 64, 1, true, 18, 20, 10 },
+    { ParseLazy, 8, 128, 1, true, 20, 22, 8 },
+    { ParseLazy, 12, 128, 2, true, 20, 24, 6 },
+    { ParseLazy, 16, 256, 1, true, 20, 0, 4 },
+    { ParseOptimal, 16, 64, 0, true, 24, 0, 0 },
+    { ParseOptimal, 64, 256, 0, true, 24, 0, 0 },
+    { ParseOptimal, 256, 512, 0, true, 24, 0, 0 },
 };
 
 // The optimal parse prices stretches of at most this many bytes at once.
@@ -43,6 +47,9 @@ static const uint32_t NoPrice = 0xFFFFFFFFu;
 // usually misses the decoder's cache, which only a long copy repays.
 static const int32_t LongStride = 4;
 static const int32_t LongCopy = 32;
+// The hash tables' entries for the position this far ahead are requested
+// from memory early, so that they are in the cache when the search gets there.
+static const int32_t LookAhead = 16;
 
 // ---------------------------------------------------------------------------
 // Prices in bits of the format's numbers and tokens.
@@ -184,13 +191,20 @@ struct MatchFinder {
     const uint8_t* data;
     int32_t size;
     int32_t* head;      // per hash: the latest indexed position, or -1
-    int32_t* chain;     // per position: the previous one with the same hash, or -1
+    // The chains form a ring over the window: a position's entry is
+    // chain[pos & chain_mask], the previous position with the same hash or
+    // -1. Without a window the ring has an entry for every position.
+    int32_t* chain;
+    int32_t chain_mask;
     uint32_t shift;     // 32 - hash bits
     int32_t next;       // the first position not yet indexed or skipped
     // A second table keyed by 8-byte prefixes keeps only the latest position
     // of each. However far back and however full the chains are, it finds
     // a repeated stretch of data (a file packaged twice) at once.
-    int32_t* long_head;
+    // Each entry holds a position in its low half and the 4 bytes after its
+    // prefix's first 4 in its high half, so that a candidate whose bytes
+    // differ is refused without reading the input far back.
+    uint64_t* long_head;
     uint32_t long_shift;    // 64 - its hash bits
     int32_t long_next;      // the first position not yet in it
 };
@@ -222,7 +236,8 @@ static inline uint32_t long_hash_at(const MatchFinder& f, int32_t pos)
 // Each hash has about as many values as the input has positions: the chains'
 // within 12 and max_bits bits, the long table's (for every LongStride-th
 // position) within 12 and 22 bits.
-static void finder_open(MatchFinder& f, const uint8_t* data, int32_t size, uint32_t max_bits)
+static void finder_open(MatchFinder& f, const uint8_t* data, int32_t size, uint32_t max_bits,
+                        uint32_t window_bits)
 {
     uint32_t bits = bit_length((uint64_t)size);
     bits = bits > max_bits ? max_bits : bits;
@@ -231,13 +246,19 @@ static void finder_open(MatchFinder& f, const uint8_t* data, int32_t size, uint3
     f.size = size;
     f.head = (int32_t*)memory_allocate(sizeof(int32_t) << bits);
     memset(f.head, 0xFF, sizeof(int32_t) << bits);
-    f.chain = (int32_t*)memory_allocate(sizeof(int32_t) * (size_t)(size > 0 ? size : 1));
+    size_t entries = (size_t)(size > 0 ? size : 1);
+    f.chain_mask = 0x7FFFFFFF;
+    if (window_bits > 0 && entries > ((size_t)1 << window_bits)) {
+        entries = (size_t)1 << window_bits;
+        f.chain_mask = (int32_t)entries - 1;
+    }
+    f.chain = (int32_t*)memory_allocate(sizeof(int32_t) * entries);
     f.shift = 32 - bits;
     f.next = 0;
     bits = bit_length((uint64_t)size / LongStride);
     bits = bits > 22 ? 22 : bits < 12 ? 12 : bits;
-    f.long_head = (int32_t*)memory_allocate(sizeof(int32_t) << bits);
-    memset(f.long_head, 0xFF, sizeof(int32_t) << bits);
+    f.long_head = (uint64_t*)memory_allocate(sizeof(uint64_t) << bits);
+    memset(f.long_head, 0xFF, sizeof(uint64_t) << bits);
     f.long_shift = 64 - bits;
     f.long_next = 0;
 }
@@ -259,21 +280,39 @@ static int32_t finder_long_candidate(MatchFinder& f, int32_t pos)
     if (pos + 8 > f.size)
         return -1;
     for (; f.long_next < pos; f.long_next += LongStride)
-        f.long_head[long_hash_at(f, f.long_next)] = f.long_next;
-    return f.long_head[long_hash_at(f, pos)];
+        f.long_head[long_hash_at(f, f.long_next)] = (uint64_t)word_at(f.data + f.long_next + 4) << 32 | (uint32_t)f.long_next;
+    uint64_t entry = f.long_head[long_hash_at(f, pos)];
+    if ((uint32_t)(entry >> 32) != word_at(f.data + pos + 4))
+        return -1;
+    return (int32_t)(uint32_t)entry;
 }
 
-// Indexes the positions from next up to end; the last three have no 4 bytes.
+// Indexes the positions from next up to end and LookAhead positions beyond,
+// which a search at a position before them never meets: it starts from the
+// chain of its own position. Indexing ahead gives time for the memory the
+// search will read to be requested: each new position's first candidate, its
+// chain entry and its slot in the long table. The last three positions have
+// no 4 bytes and stay out.
 static inline void finder_index_to(MatchFinder& f, int32_t end)
 {
-    int32_t stop = end < f.size - 3 ? end : f.size - 3;
+    int32_t ahead = end + LookAhead;
+    int32_t stop = ahead < f.size - 3 ? ahead : f.size - 3;
     for (int32_t pos = f.next; pos < stop; ++pos) {
+        if (pos + 8 < stop)
+            __builtin_prefetch(&f.head[hash_at(f, pos + 8)]);
         uint32_t h = hash_at(f, pos);
-        f.chain[pos] = f.head[h];
+        int32_t cand = f.head[h];
+        f.chain[pos & f.chain_mask] = cand;
         f.head[h] = pos;
+        if (cand >= 0 && pos - cand <= f.chain_mask - LookAhead) {
+            __builtin_prefetch(f.data + cand);
+            __builtin_prefetch(&f.chain[cand & f.chain_mask]);
+        }
+        if (pos + 8 <= f.size)
+            __builtin_prefetch(&f.long_head[long_hash_at(f, pos)]);
     }
-    if (end > f.next)
-        f.next = end;
+    if (stop > f.next)
+        f.next = stop;
 }
 
 // Leaves the positions before end unindexed, except for the last few, which
@@ -320,8 +359,13 @@ static int finder_matches(MatchFinder& f, int32_t pos, int depth, int nice, Matc
     uint32_t first = word_at(here);
     int32_t best = CodecMinCopy - 1;
     int found = 0;
-    for (int32_t cand = f.chain[pos]; cand >= 0 && depth-- > 0; cand = f.chain[cand]) {
+    for (int32_t cand = f.chain[pos & f.chain_mask]; cand >= 0 && depth-- > 0;
+         cand = f.chain[cand & f.chain_mask]) {
+        // The ring's entries of positions further back than its size less
+        // the indexing's lead have been taken over by newer positions.
         int32_t distance = pos - cand;
+        if (distance > f.chain_mask - LookAhead)
+            break;
         int32_t cap = distance < limit ? distance : limit;
         const uint8_t* there = f.data + cand;
         if (cap <= best || there[best] != here[best] || word_at(there) != first)
@@ -411,7 +455,7 @@ static Choice best_choice(Encoder& e, int32_t pos)
 {
     Choice best = { 0, 0, 0 };
     int32_t run = run_length(e, pos);
-    if (run >= CodecMinRepeat && repeat_gain(run) > 0) {
+    if (run >= CodecMinRepeat && repeat_gain(run) > e.settings.min_gain) {
         best.length = run;
         best.gain = repeat_gain(run);
         if (run >= e.settings.nice)
@@ -421,7 +465,7 @@ static Choice best_choice(Encoder& e, int32_t pos)
     int found = finder_matches(e.finder, pos, e.settings.depth, e.settings.nice, matches, 64);
     for (int i = 0; i < found; ++i) {
         int64_t gain = copy_gain(matches[i].length, matches[i].distance);
-        if (gain > best.gain) {
+        if (gain > best.gain && gain > e.settings.min_gain) {
             best.length = matches[i].length;
             best.distance = matches[i].distance;
             best.gain = gain;
@@ -646,7 +690,7 @@ bool compress(const void* data, int32_t size, int level, String& out)
     sink_put(e.sink, CodecMagic, 32);
     sink_put(e.sink, (uint32_t)size, 32);
     if (size > 0) {
-        finder_open(e.finder, e.data, size, (uint32_t)e.settings.hash_bits);
+        finder_open(e.finder, e.data, size, (uint32_t)e.settings.hash_bits, (uint32_t)e.settings.window_bits);
         if (e.settings.parse == ParseOptimal)
             optimal_parse(e);
         else

@@ -5,26 +5,31 @@
 
 class String;
 
-// Compression levels. Every level searches the whole input made so far (the
-// format's window is unbounded): hash chains of 4-byte prefixes find near
-// copies, and a table of the latest position of each 8-byte prefix finds
-// repeated stretches however far back they are. Every level turns runs of one
-// byte into repeat tokens and never emits a copy longer than its distance.
-// The levels differ in how a token is chosen:
+// Compression levels. Every level searches the input made so far in two ways
+// (the format's window is unbounded): hash chains of 4-byte prefixes find
+// copies within the level's chain window, and a table of the latest position
+// of each 8-byte prefix finds repeated stretches however far back they are.
+// Every level turns runs of one byte into repeat tokens and never emits a copy
+// longer than its distance. The levels differ in how a token is chosen:
 //   1     greedy: the copy or repeat that saves the most bits at a position is
-//         taken; chains are followed 2 steps over a 16-bit hash and long
-//         copies are not indexed, for speed.
-//   2     greedy with chains of 4 steps, every position indexed.
+//         taken; chains over the last 256 KiB are followed 2 steps over a
+//         16-bit hash and long copies are not indexed, for speed.
+//   2     greedy with chains of 4 steps over 1 MiB, every position indexed.
 //   3..6  lazy: before taking a token, the next position (level 5 also the
 //         one after it) is searched, and a literal is emitted instead when a
 //         token there spends fewer bits per byte; chains of 4, 8, 12 and 16
-//         steps. Level 3 is the default: on a mixed corpus of programs, text
-//         and fonts it is smaller than zlib -9 and the fastest level that is.
+//         steps over 1 MiB, 4 MiB, 16 MiB and the whole input. Level 3 is
+//         the default: on a mixed corpus of programs, text and fonts it is
+//         smaller than zlib -9, encodes faster than zlib -9 and decodes more
+//         than three times as fast as zlib inflates.
+//   1..6  also refuse tokens that save only a few bits (10 up to level 3,
+//         then 8, 6 and 4): every token costs the decoder about as much time
+//         as several literal bytes, so fewer, longer tokens decode faster.
 //   7..9  optimal: a price-based parse finds the cheapest sequence of tokens,
 //         in bits, over stretches of up to 16 KiB, from every copy length that
-//         every candidate allows; chains of 16, 64 and 256 steps. A copy or
-//         run long enough (64, 256 and 512 bytes) is taken at once. These are
-//         several times slower than the lazy levels.
+//         every candidate allows; chains of 16, 64 and 256 steps over the
+//         whole input. A copy or run long enough (64, 256 and 512 bytes) is
+//         taken at once. These are several times slower than the lazy levels.
 constexpr int EncoderFastestLevel = 1;
 constexpr int EncoderDefaultLevel = 3;
 constexpr int EncoderBestLevel = 9;

@@ -229,13 +229,31 @@ TEST(Codec, MixedTokensAndAlignments)
     expect_decodes(w.block(want.length()), want);
 }
 
-TEST(Codec, CopyEndingExactlyAtTheOutputEnd)
+TEST(Codec, CopiesEndingAtOrNearTheOutputEnd)
 {
-    // A short copy whose 16-byte fast move would pass the output end.
-    BitWriter w;
-    w.literals("0123456789ABCDEFGHIJ");
-    w.copy(5, 20);
-    expect_decodes(w.block(25), "0123456789ABCDEFGHIJ01234");
+    // Copies whose 16- or 32-byte fast move would pass the output end, at it
+    // or a few bytes before a last literal run.
+    struct Case {
+        int length;
+        const char* after;
+        const char* want;
+    };
+    const char* text = "0123456789ABCDEFGHIJKLMNOPQRSTUV";
+    const Case cases[] = {
+        { 5, "", "0123456789ABCDEFGHIJKLMNOPQRSTUV01234" },
+        { 20, "", "0123456789ABCDEFGHIJKLMNOPQRSTUV0123456789ABCDEFGHIJ" },
+        { 20, "xyz", "0123456789ABCDEFGHIJKLMNOPQRSTUV0123456789ABCDEFGHIJxyz" },
+        { 32, "", "0123456789ABCDEFGHIJKLMNOPQRSTUV0123456789ABCDEFGHIJKLMNOPQRSTUV" },
+    };
+    for (const Case& c : cases) {
+        BitWriter w;
+        w.literals(text);
+        w.copy((uint64_t)c.length, 32);
+        if (*c.after)
+            w.literals(c.after);
+        SCOPED_TRACE(c.want);
+        expect_decodes(w.block((int32_t)strlen(c.want)), c.want);
+    }
 }
 
 TEST(Codec, PointerFormHandsOverANewBlock)

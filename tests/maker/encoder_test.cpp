@@ -263,12 +263,13 @@ TEST(Encoder, RunsBecomeRepeatTokens)
 
 TEST(Encoder, LongRangeCopiesAreFound)
 {
-    // Two copies of 64 KiB of random bytes 3 MiB apart: the second must cost
-    // next to nothing, whatever the level.
+    // Two copies of 64 KiB of random bytes 3 MiB apart, farther than the
+    // chains of the faster levels reach: the second must cost next to
+    // nothing, whatever the level.
     String chunk = random_bytes(1 << 16, 99);
     String prefix = chunk + random_bytes(3 << 20, 100);
     String input = prefix + chunk;
-    for (int level = EncoderFastestLevel; level <= EncoderBestLevel; level += 4) {
+    for (int level = EncoderFastestLevel; level <= EncoderBestLevel; level += 2) {
         String block = compress(input, level);
         EXPECT_LT(block.length() - compress(prefix, level).length(), 200) << "level " << level;
         String out = block;
