@@ -279,8 +279,10 @@ static int32_t finder_long_candidate(MatchFinder& f, int32_t pos)
 {
     if (pos + 8 > f.size)
         return -1;
-    for (; f.long_next < pos; f.long_next += LongStride)
-        f.long_head[long_hash_at(f, f.long_next)] = (uint64_t)word_at(f.data + f.long_next + 4) << 32 | (uint32_t)f.long_next;
+    for (; f.long_next < pos; f.long_next += LongStride) {
+        uint64_t tag = word_at(f.data + f.long_next + 4);
+        f.long_head[long_hash_at(f, f.long_next)] = tag << 32 | (uint32_t)f.long_next;
+    }
     uint64_t entry = f.long_head[long_hash_at(f, pos)];
     if ((uint32_t)(entry >> 32) != word_at(f.data + pos + 4))
         return -1;
