@@ -47,8 +47,8 @@ static const uint32_t NoPrice = 0xFFFFFFFFu;
 // usually misses the decoder's cache, which only a long copy repays.
 static const int32_t LongStride = 4;
 static const int32_t LongCopy = 32;
-// The hash tables' entries for the position this far ahead are requested
-// from memory early, so that they are in the cache when the search gets there.
+// Indexing runs this many positions ahead of the search, so that the memory
+// a search reads has been requested by the time the search gets there.
 static const int32_t LookAhead = 16;
 
 // ---------------------------------------------------------------------------
@@ -263,6 +263,14 @@ static void finder_open(MatchFinder& f, const uint8_t* data, int32_t size, uint3
     f.long_next = 0;
 }
 
+// Whether the ring still holds the chain entry of a position distance back:
+// entries further back than its size less the indexing's lead have been
+// taken over by newer positions.
+static inline bool chain_holds(const MatchFinder& f, int32_t distance)
+{
+    return distance <= f.chain_mask - LookAhead;
+}
+
 static void finder_close(MatchFinder& f)
 {
     memory_free(f.head);
@@ -300,13 +308,14 @@ static inline void finder_index_to(MatchFinder& f, int32_t end)
     int32_t ahead = end + LookAhead;
     int32_t stop = ahead < f.size - 3 ? ahead : f.size - 3;
     for (int32_t pos = f.next; pos < stop; ++pos) {
+        // The head slot a few positions on, which this loop writes soon.
         if (pos + 8 < stop)
             __builtin_prefetch(&f.head[hash_at(f, pos + 8)]);
         uint32_t h = hash_at(f, pos);
         int32_t cand = f.head[h];
         f.chain[pos & f.chain_mask] = cand;
         f.head[h] = pos;
-        if (cand >= 0 && pos - cand <= f.chain_mask - LookAhead) {
+        if (cand >= 0 && chain_holds(f, pos - cand)) {
             __builtin_prefetch(f.data + cand);
             __builtin_prefetch(&f.chain[cand & f.chain_mask]);
         }
@@ -363,10 +372,8 @@ static int finder_matches(MatchFinder& f, int32_t pos, int depth, int nice, Matc
     int found = 0;
     for (int32_t cand = f.chain[pos & f.chain_mask]; cand >= 0 && depth-- > 0;
          cand = f.chain[cand & f.chain_mask]) {
-        // The ring's entries of positions further back than its size less
-        // the indexing's lead have been taken over by newer positions.
         int32_t distance = pos - cand;
-        if (distance > f.chain_mask - LookAhead)
+        if (!chain_holds(f, distance))
             break;
         int32_t cap = distance < limit ? distance : limit;
         const uint8_t* there = f.data + cand;
@@ -692,7 +699,8 @@ bool compress(const void* data, int32_t size, int level, String& out)
     sink_put(e.sink, CodecMagic, 32);
     sink_put(e.sink, (uint32_t)size, 32);
     if (size > 0) {
-        finder_open(e.finder, e.data, size, (uint32_t)e.settings.hash_bits, (uint32_t)e.settings.window_bits);
+        finder_open(e.finder, e.data, size, (uint32_t)e.settings.hash_bits,
+                    (uint32_t)e.settings.window_bits);
         if (e.settings.parse == ParseOptimal)
             optimal_parse(e);
         else
