@@ -114,6 +114,9 @@ constexpr int32_t PeSectionRawOffsetField = 20;
 // appends the payload section, relative to P (the optional header's fields
 // have the same offsets in PE32 and PE32+).
 constexpr int32_t PeSignatureSize = 4;               // "PE\0\0" at P
+constexpr int32_t PeMachineField = 4;                // 16 bits
+constexpr uint32_t PeMachineI386 = 0x14C;
+constexpr uint32_t PeMachineAmd64 = 0x8664;
 constexpr int32_t PeOptionalMagicField = 0x18;       // 16 bits
 constexpr uint32_t PeOptionalMagic32 = 0x10B;
 constexpr uint32_t PeOptionalMagic64 = 0x20B;

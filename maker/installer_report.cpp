@@ -4,6 +4,7 @@
 #include "archive/layout.h"
 #include "archive/product_flags.h"
 #include "maker/name_tables.h"
+#include "maker/pe_section.h"
 
 String quoted_text(const String& text, int32_t max)
 {
@@ -184,6 +185,7 @@ static bool reached(const InstallerInspection& in, const char* name)
 void print_listing(FILE* out, const InstallerInspection& in)
 {
     fprintf(out, "Installer %s (%d bytes)\n", in.path.c_str(), in.bytes.length());
+    fprintf(out, "Engine: %s\n", describe_pe_kind(in.bytes).c_str());
     if (reached(in, "payload section"))
         fprintf(out, "Payload section: raw data 0x%X bytes at file offset 0x%X, virtual address 0x%X\n",
                 in.location.raw_size, in.location.raw_offset, in.location.virtual_address);

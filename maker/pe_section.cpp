@@ -186,6 +186,21 @@ String append_payload_section(const String& stub, const StubLayout& layout, cons
     return out;
 }
 
+String describe_pe_kind(const String& image)
+{
+    uint32_t pe = image.length() >= MinPeOffset ? u32_at(image, PeOffsetField) : 0;
+    if (pe < (uint32_t)MinPeOffset || (int64_t)pe + PeOptionalMagicField + 2 > image.length()
+        || memcmp(image.c_str() + pe, "PE\0\0", PeSignatureSize) != 0)
+        return String("not a PE image");
+    uint32_t magic = u16_at(image, pe + PeOptionalMagicField);
+    uint32_t machine = u16_at(image, pe + PeMachineField);
+    const char* format = magic == PeOptionalMagic32   ? "PE32"
+                         : magic == PeOptionalMagic64 ? "PE32+"
+                                                      : "PE (unknown format)";
+    const char* name = machine == PeMachineI386 ? "i386 " : machine == PeMachineAmd64 ? "x86-64 " : "";
+    return String::formatted("%s %s(machine 0x%04X)", format, name, machine);
+}
+
 void seal_installer(String& installer, const StubLayout& layout)
 {
     int32_t checksum_field = layout.pe_offset + PeChecksumField;

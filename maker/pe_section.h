@@ -43,6 +43,11 @@ int64_t payload_section_size(const StubLayout& layout, int64_t payload_length);
 // seal_installer.
 String append_payload_section(const String& stub, const StubLayout& layout, const String& payload);
 
+// What kind of engine a PE image holds, for the listing: the optional
+// header's format and the machine, such as "PE32+ x86-64 (machine 0x8664)".
+// Headers that cannot be read give "not a PE image".
+String describe_pe_kind(const String& image);
+
 // Fills in the two checksums that cover each other: the payload header's
 // image checksum (of the installer's first R bytes, which hold the PE
 // CheckSum field) and the PE CheckSum (of the whole file, which holds the

@@ -39,16 +39,27 @@ int32_t payload_start()
     return (int32_t)layout.raw_offset;
 }
 
-String verification_text(const InstallerInspection& inspection)
+// What one of the report printers writes, as text.
+String printed(void (*print)(FILE*, const InstallerInspection&), const InstallerInspection& inspection)
 {
     char* text = nullptr;
     size_t size = 0;
     FILE* out = open_memstream(&text, &size);
-    print_verification(out, inspection);
+    print(out, inspection);
     fclose(out);
     String result(text, (int32_t)size);
     free(text);
     return result;
+}
+
+String verification_text(const InstallerInspection& inspection)
+{
+    return printed(print_verification, inspection);
+}
+
+String listing_text(const InstallerInspection& inspection)
+{
+    return printed(print_listing, inspection);
 }
 
 TEST(InstallerBuilder, DemoBuildsTwiceAlike)
@@ -108,16 +119,52 @@ TEST(InstallerBuilder, EnginesReadersGetTheDemoBack)
     EXPECT_STREQ(in.files.get(0)->text.c_str(), "Say Hello");
     EXPECT_EQ(in.files.get(0)->flags, FileFlagDesktopShortcut | FileFlagProgramGroupShortcut);
     EXPECT_NE(verification_text(in).find("is sound"), -1);
-    char* text = nullptr;
-    size_t size = 0;
-    FILE* out = open_memstream(&text, &size);
-    print_listing(out, in);
-    fclose(out);
-    String listing(text, (int32_t)size);
-    free(text);
+    String listing = listing_text(in);
     for (const char* part : { "format version       9.2 (920)", "Uninstallable", "VerifyImageChecksum",
                               "\"Quillpack Demo\"", "\"docs\\\\usage.txt\"", "text \"Say Hello\"" })
         EXPECT_NE(listing.find(part), -1) << part << "\n" << listing.c_str();
+}
+
+// The demo on every kind of engine stub: the engine's readers find the
+// payload and cut the uninstaller image out of it, and the listing names
+// the stub's format and machine.
+TEST(InstallerBuilder, DemoOnEveryEngineKind)
+{
+    StubSpec pe32_plus;
+    pe32_plus.pe32_plus = true;
+    struct Case {
+        const char* what;
+        String stub;
+        const char* kind;
+    } cases[] = {
+        { "crafted PE32", crafted_stub(), "Engine: PE32 i386 (machine 0x014C)" },
+        { "crafted PE32+", crafted_stub(pe32_plus), "Engine: PE32+ x86-64 (machine 0x8664)" },
+        { "build/win32", read_test_file(String(QPK_SOURCE_DIR) + "/build/win32/quillpack.exe"),
+          "Engine: PE32 i386 (machine 0x014C)" },
+        { "build/win64", read_test_file(String(QPK_SOURCE_DIR) + "/build/win64/quillpack.exe"),
+          "Engine: PE32+ x86-64 (machine 0x8664)" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.stub.is_empty())
+            continue;    // that engine has not been built
+        ScratchDirectory dir;
+        BuiltInstaller built;
+        String error;
+        ASSERT_TRUE(build(demo_project, dir.file("demo-setup.exe"), built, error, -1, c.stub)) << error.c_str();
+        ASSERT_TRUE(write_installer(built, dir.file("demo-setup.exe").c_str(), error)) << error.c_str();
+        InstallerInspection in;
+        ASSERT_TRUE(inspect_installer(dir.file("demo-setup.exe").c_str(), in)) << verification_text(in).c_str();
+        EXPECT_EQ(in.files.count(), 5);
+        // The uninstaller is the stub again, but for the zero padding up to
+        // the payload and the PE checksum.
+        String expected(c.stub);
+        expected.insert_repeated('\0', expected.length(), (int32_t)in.location.raw_offset - expected.length());
+        int32_t checksum_field = in.location.pe_offset + PeChecksumField;
+        expected.put_int32(checksum_field, (uint32_t)in.uninstaller_image.int32_at(checksum_field));
+        EXPECT_TRUE(in.uninstaller_image.equals(expected));
+        EXPECT_NE(listing_text(in).find(c.kind), -1) << listing_text(in).c_str();
+    }
 }
 
 // A product too large for one file: the data block continues in volumes

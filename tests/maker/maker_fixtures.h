@@ -20,14 +20,16 @@ struct StubSpec {
     uint32_t file_alignment = 0x200;
     const char* first_name = ".text";
     bool descending_addresses = false;
+    bool pe32_plus = false;             // the 64-bit format, with its longer optional header
 };
 
-// A minimal PE32 image: MZ header, "PE\0\0", a 0xE0-byte optional header
-// with the alignments, SizeOfHeaders and SizeOfImage, and sections of one
-// file alignment each, filled with their index, at ascending addresses.
+// A minimal PE32 (or PE32+) image: MZ header, "PE\0\0", a 0xE0-byte (0xF0)
+// optional header with the alignments, SizeOfHeaders and SizeOfImage, and
+// sections of one file alignment each, filled with their index, at ascending
+// addresses.
 inline String crafted_stub(const StubSpec& spec = StubSpec())
 {
-    const int32_t optional_size = 0xE0;
+    const int32_t optional_size = spec.pe32_plus ? 0xF0 : 0xE0;
     int32_t n = spec.sections;
     uint32_t fa = spec.file_alignment, sa = spec.section_alignment;
     int32_t total = (int32_t)(spec.headers_size + n * fa);
@@ -38,10 +40,10 @@ inline String crafted_stub(const StubSpec& spec = StubSpec())
     int32_t p = spec.pe_offset;
     out.put_int32(0x3C, (uint32_t)p);
     out.copy_in("PE\0\0", p, 4);
-    out.put_int16(p + 4, 0x14C);
+    out.put_int16(p + 4, spec.pe32_plus ? PeMachineAmd64 : PeMachineI386);
     out.put_int16(p + 6, (uint16_t)n);
     out.put_int16(p + 20, optional_size);
-    out.put_int16(p + 24, 0x10B);
+    out.put_int16(p + 24, spec.pe32_plus ? PeOptionalMagic64 : PeOptionalMagic32);
     out.put_int32(p + 0x20, n * fa);
     out.put_int32(p + 0x38, sa);
     out.put_int32(p + 0x3C, fa);

@@ -99,6 +99,12 @@ TEST(PeSection, AppendedToACraftedStub)
     StubSpec small_alignment;
     small_alignment.section_alignment = 0x200;
     expect_appended(crafted_stub(small_alignment), sample_payload(5000));
+    // The 64-bit format's longer optional header moves the section table;
+    // every field the maker and the engine touch keeps its offset.
+    StubSpec pe32_plus;
+    pe32_plus.pe32_plus = true;
+    expect_appended(crafted_stub(pe32_plus), sample_payload(100));
+    expect_appended(crafted_stub(pe32_plus), sample_payload(0x1000 - 1));
 }
 
 TEST(PeSection, StubNotEndingOnTheFileAlignmentIsPadded)
@@ -114,17 +120,50 @@ TEST(PeSection, StubNotEndingOnTheFileAlignmentIsPadded)
     expect_appended(stub, sample_payload(64));
 }
 
-TEST(PeSection, AppendedToTheRealStubWhenBuilt)
+TEST(PeSection, AppendedToTheRealStubsWhenBuilt)
 {
-    String stub = read_test_file(String(QPK_SOURCE_DIR) + "/build/win32/quillpack.exe");
-    if (stub.is_empty())
-        GTEST_SKIP() << "the engine has not been built";
-    // The linker filled in the standard checksum, an independent reference.
-    int32_t p = stub.int32_at(0x3C);
-    if (u32(stub, p + PeChecksumField) != 0) {
-        EXPECT_EQ(pe_checksum(stub, p + PeChecksumField), u32(stub, p + PeChecksumField));
+    int32_t found = 0;
+    for (const char* tree : { "win32", "win64" }) {
+        SCOPED_TRACE(tree);
+        String stub = read_test_file(String(QPK_SOURCE_DIR) + "/build/" + tree + "/quillpack.exe");
+        if (stub.is_empty())
+            continue;
+        ++found;
+        // The linker filled in the standard checksum, an independent reference.
+        int32_t p = stub.int32_at(0x3C);
+        if (u32(stub, p + PeChecksumField) != 0) {
+            EXPECT_EQ(pe_checksum(stub, p + PeChecksumField), u32(stub, p + PeChecksumField));
+        }
+        expect_appended(stub, sample_payload(12345));
     }
-    expect_appended(stub, sample_payload(12345));
+    if (found == 0)
+        GTEST_SKIP() << "no engine has been built";
+}
+
+TEST(PeSection, KindOfImage)
+{
+    StubSpec pe32_plus;
+    pe32_plus.pe32_plus = true;
+    String unknown_machine = crafted_stub();
+    unknown_machine.put_int16(0x80 + PeMachineField, 0x1C0);
+    String unknown_format = crafted_stub();
+    unknown_format.put_int16(0x80 + PeOptionalMagicField, 0x107);
+    String no_signature = crafted_stub();
+    no_signature.data()[0x80] = 'X';
+    struct Case {
+        String image;
+        const char* kind;
+    } cases[] = {
+        { crafted_stub(), "PE32 i386 (machine 0x014C)" },
+        { crafted_stub(pe32_plus), "PE32+ x86-64 (machine 0x8664)" },
+        { unknown_machine, "PE32 (machine 0x01C0)" },
+        { unknown_format, "PE (unknown format) i386 (machine 0x014C)" },
+        { no_signature, "not a PE image" },
+        { String("MZ"), "not a PE image" },
+        { String(), "not a PE image" },
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(describe_pe_kind(c.image).c_str(), c.kind);
 }
 
 TEST(PeSection, ChecksumAdjustmentHitsEveryTarget)
