@@ -1,5 +1,6 @@
-# The Windows build: the engine quillpack.exe (i686, GUI, static, no exceptions,
-# no RTTI) and the test binaries that ctest runs under Wine.
+# The Windows build: the engine quillpack.exe (GUI, static, no exceptions, no
+# RTTI; i686 for shipping, x86_64 for hosts that run only 64-bit code) and the
+# test binaries that ctest runs under Wine of the same architecture.
 set(QPK_HOST_DIR "${CMAKE_SOURCE_DIR}/build/host" CACHE PATH "The native build, for qpkmake")
 set(GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources, built here with MinGW")
 find_program(PYTHON3 python3 REQUIRED)
@@ -57,14 +58,19 @@ target_compile_options(gtest_w32 PRIVATE -w)
 target_compile_definitions(gtest_w32 PUBLIC GTEST_HAS_NOTIFICATION_=1)
 target_compile_options(gtest_w32 PUBLIC -include ${CMAKE_SOURCE_DIR}/tests/support/gtest_notification.h)
 
-# The base Wine prefix is made once per test run; every test copies it.
+# The base Wine prefix, of this tree's architecture, is made once per test
+# run; every test copies it.
+if(NOT QPK_WINE_ARCH)
+  message(FATAL_ERROR "configure the Windows build with cmake/mingw-i686.cmake or cmake/mingw-x86_64.cmake")
+endif()
 set(QPK_WINE_BASE ${CMAKE_BINARY_DIR}/wine-base)
+set(QPK_WINE_ENVIRONMENT QPK_WINE_ARCH=${QPK_WINE_ARCH} QPK_WINE_BASE=${QPK_WINE_BASE} TZ=UTC)
 add_test(NAME wine_prefix COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-prefix ${QPK_WINE_BASE})
-set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine)
+set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine ENVIRONMENT "${QPK_WINE_ENVIRONMENT}")
 
 function(qpk_wine_test name)
   set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine
-    ENVIRONMENT "QPK_WINE_BASE=${QPK_WINE_BASE}" TIMEOUT 900)
+    ENVIRONMENT "${QPK_WINE_ENVIRONMENT}" TIMEOUT 900)
 endfunction()
 
 # One test binary per subsystem group, built from tests/<dir>/*_test.cpp.
@@ -97,4 +103,5 @@ foreach(script ${E2E_TESTS})
   add_test(NAME e2e_${stem} COMMAND ${PYTHON3} ${script}
     --engine $<TARGET_FILE:quillpack> --host ${QPK_HOST_DIR} --artifacts ${CMAKE_BINARY_DIR}/artifacts)
   qpk_wine_test(e2e_${stem})
+  set_tests_properties(e2e_${stem} PROPERTIES LABELS e2e)
 endforeach()

@@ -126,7 +126,7 @@ TEST_F(RegistryTest, RootsNameThePath)
 {
     struct Case {
         RegistryKey root;
-        uintptr_t handle;
+        uint32_t handle;
         const char* name;
     };
     const Case cases[] = {
@@ -138,7 +138,8 @@ TEST_F(RegistryTest, RootsNameThePath)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ((uintptr_t)c.root, c.handle);
+        // The 64-bit build sign-extends the predefined handles; their low 32 bits are the numbers.
+        EXPECT_EQ((uint32_t)(uintptr_t)c.root, c.handle);
         Registry registry;
         ASSERT_EQ(registry.open(c.root, "", Registry::ExistingOnly), Registry::Opened);
         EXPECT_STREQ(registry.current_path().c_str(), c.name);
