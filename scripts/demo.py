@@ -7,7 +7,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
-from wine_harness import WineSession
+from wine_harness import WineSession, wine_arch
 
 parser = argparse.ArgumentParser()
 parser.add_argument("--root", required=True)
@@ -15,16 +15,19 @@ parser.add_argument("--wine-base", required=True)
 parser.add_argument("--artifacts", required=True)
 options = parser.parse_args()
 
-engine = os.path.join(options.root, "build", "win32", "quillpack.exe")
+# The engine of the architecture that QPK_WINE_ARCH names (scripts/demo sets it).
+engine = os.path.join(options.root, "build", wine_arch(), "quillpack.exe")
 maker = os.path.join(options.root, "build", "host", "qpkmake")
 project = os.path.join(options.root, "examples", "demo", "demo.qpk")
 setup = os.path.join(options.artifacts, "demo-setup.exe")
 os.makedirs(options.artifacts, exist_ok=True)
 
+if wine_arch() == "win64":
+    print("This host cannot execute 32-bit code: the demo runs the 64-bit build of the engine under wine64.")
 print("$ qpkmake build examples/demo/demo.qpk -o %s" % setup)
-subprocess.run([maker, "build", project, "-o", setup, "--stub", engine], check=True)
+subprocess.run([maker, "build", project, "-o", setup, "--stub", engine], check=True, timeout=300)
 print("$ qpkmake list %s" % setup)
-subprocess.run([maker, "list", setup], check=True)
+subprocess.run([maker, "list", setup], check=True, timeout=60)
 
 
 def show(wine, program, arguments, label):

@@ -137,17 +137,18 @@ def main():
     checks = Checks()
     with WineSession(options.wine_base, options.artifacts, "background", window_frames=True) as wine:
         tests = BackgroundTests(checks, wine, driver, "1024x768")
-        tests.gradient()
-        tests.mono()
-        tests.blank_title()
-        tests.long_title()
-        tests.picture(core_header=False)
-        tests.picture(core_header=True)
+        for what, run in (("gradient", tests.gradient), ("mono", tests.mono), ("blank title", tests.blank_title),
+                          ("long title", tests.long_title),
+                          ("info picture", lambda: tests.picture(core_header=False)),
+                          ("core picture", lambda: tests.picture(core_header=True))):
+            with checks.step(what, wine):
+                run()
     with WineSession(options.wine_base, options.artifacts, "background", screen="640x480",
                      window_frames=True) as wine:
         tests = BackgroundTests(checks, wine, driver, "640x480")
-        tests.gradient()
-        tests.mono()
+        for what, run in (("640x480 gradient", tests.gradient), ("640x480 mono", tests.mono)):
+            with checks.step(what, wine):
+                run()
     checks.finish()
 
 

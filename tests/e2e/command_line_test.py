@@ -5,7 +5,10 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from wine_harness import Checks, WineSession, parse_arguments
+from wine_harness import Checks, WineSession, parse_arguments, wine_arch
+
+# What file(1) calls the engine of each architecture.
+ENGINE_KINDS = {"win32": "PE32 executable (GUI) Intel 80386", "win64": "PE32+ executable (GUI) x86-64"}
 
 USAGE = ('\n\nUsage:\nquillpack.exe [/a] [/d:"dir"] [/n:"name"] [/u:"name"] [/r:"program"]\n\n'
          '/a                  \tAutomatic mode\n'
@@ -37,16 +40,17 @@ CASES = [
 def main():
     options = parse_arguments()
     checks = Checks()
-    kind = subprocess.run(["file", "-b", options.engine], capture_output=True, text=True).stdout
-    checks.check(kind.startswith("PE32 executable (GUI) Intel 80386"), "engine kind: %r" % kind)
+    kind = subprocess.run(["file", "-b", options.engine], capture_output=True, text=True, timeout=30).stdout
+    checks.check(kind.startswith(ENGINE_KINDS[wine_arch()]), "engine kind: %r" % kind)
     with WineSession(options.wine_base, options.artifacts, "command_line") as wine:
         for arguments, want in CASES:
-            result = wine.run(options.engine, arguments)
             label = (arguments if isinstance(arguments, str) else " ".join(arguments)) or "(no arguments)"
-            checks.check(not result.timed_out, "%s: finished in time" % label)
-            checks.check(result.exit_code == 1, "%s: exit code %r, want 1" % (label, result.exit_code))
-            checks.check(len(result.boxes) == 1 and result.boxes[0].matches(want),
-                         "%s: boxes %r, want %r" % (label, result.boxes, want))
+            with checks.step(label, wine):
+                result = wine.run(options.engine, arguments)
+                checks.check(not result.timed_out, "%s: finished in time" % label)
+                checks.check(result.exit_code == 1, "%s: exit code %r, want 1" % (label, result.exit_code))
+                checks.check(len(result.boxes) == 1 and result.boxes[0].matches(want),
+                             "%s: boxes %r, want %r" % (label, result.boxes, want))
     checks.finish()
 
 

@@ -37,6 +37,8 @@ class Layout:
     def __init__(self, wine, driver):
         result = wine.run(driver, ["metrics"])
         m = re.search(r"metrics per1000x=(\d+) per1000y=(\d+) offsetx=(\d+) offsety=(\d+)", result.log)
+        if not m:
+            raise RuntimeError("the test program reported no metrics: %r" % result.log[-400:])
         self.unit_x, self.unit_y = int(m.group(1)) / 1000, int(m.group(2)) / 1000
         self.offset_x, self.offset_y = int(m.group(3)), int(m.group(4))
 
@@ -259,23 +261,30 @@ def main():
     options = parse_arguments()
     driver = os.path.join(os.path.dirname(os.path.abspath(options.engine)), "ui_driver.exe")
     checks = Checks()
+    long_path = "C:\\" + "\\".join(["folder%02d" % i for i in range(40)])
+    system = "C:\\WINDOWS\\System32\\"
     with WineSession(options.wine_base, options.artifacts, "dialogs", window_frames=True) as wine:
-        tests = DialogTests(options, checks, wine, driver)
-        tests.language_relabels_and_double_click()
-        tests.language_buttons()
-        tests.licence()
-        tests.readme()
-        tests.directory_typed("D:\\Neue Programme\\Demo 2", "D:\\Neue Programme\\Demo 2")
-        long_path = "C:\\" + "\\".join(["folder%02d" % i for i in range(40)])
-        tests.directory_typed(long_path, long_path[:259])
-        tests.directory_cancel()
-        tests.directory_browse("Escape", "C:\\WINDOWS\\System32\\", "C:\\WINDOWS\\System32\\")
-        tests.directory_browse("Return", "C:\\WINDOWS\\System32\\", "C:\\windows\\system32")
-        tests.progress_cancelled()
-        tests.progress_goes_on(["progress", "4000"], "n")
-        tests.progress_goes_on(["progress", "4000", "nocancel"], None)
-        tests.welcome()
-    small_screen(checks, options, driver)
+        with checks.step("dialog metrics", wine):
+            tests = DialogTests(options, checks, wine, driver)
+            steps = [("language relabels", tests.language_relabels_and_double_click),
+                     ("language buttons", tests.language_buttons),
+                     ("licence", tests.licence),
+                     ("readme", tests.readme),
+                     ("directory typed", lambda: tests.directory_typed("D:\\Neue Programme\\Demo 2",
+                                                                       "D:\\Neue Programme\\Demo 2")),
+                     ("long directory", lambda: tests.directory_typed(long_path, long_path[:259])),
+                     ("directory cancel", tests.directory_cancel),
+                     ("browse escape", lambda: tests.directory_browse("Escape", system, system)),
+                     ("browse return", lambda: tests.directory_browse("Return", system, "C:\\windows\\system32")),
+                     ("progress cancelled", tests.progress_cancelled),
+                     ("progress goes on", lambda: tests.progress_goes_on(["progress", "4000"], "n")),
+                     ("progress no cancel", lambda: tests.progress_goes_on(["progress", "4000", "nocancel"], None)),
+                     ("welcome", tests.welcome)]
+            for what, run in steps:
+                with checks.step(what, wine):
+                    run()
+    with checks.step("640x480 dialogs"):
+        small_screen(checks, options, driver)
     checks.finish()
 
 

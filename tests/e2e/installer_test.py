@@ -134,13 +134,17 @@ def main():
                      "qpkmake uninstaller: %s%s" % (written.stdout, written.stderr))
 
         with WineSession(options.wine_base, options.artifacts, "installer") as wine:
-            check_reads_archive(wine, checks, installer)
+            with checks.step("demo installer", wine):
+                check_reads_archive(wine, checks, installer)
             wine.env["WINEDEBUG"] = "-all,trace+msgbox,trace+font"
-            check_box(wine, checks, "damaged script", script, corrupt_with_code(25, 47))
-            check_box(wine, checks, "bad magic", magic, corrupt_with_code(20))
-            check_box(wine, checks, "newer format", newer, [lambda box, log: box.matches(NEWER)])
-            check_box(wine, checks, "bare engine", bare, [lambda box, log: box.matches(NO_ARCHIVE)])
-            check_box(wine, checks, "uninstaller image", uninstaller, [lambda box, log: box.matches(NO_ARCHIVE)])
+            for label, program, want in (
+                    ("damaged script", script, corrupt_with_code(25, 47)),
+                    ("bad magic", magic, corrupt_with_code(20)),
+                    ("newer format", newer, [lambda box, log: box.matches(NEWER)]),
+                    ("bare engine", bare, [lambda box, log: box.matches(NO_ARCHIVE)]),
+                    ("uninstaller image", uninstaller, [lambda box, log: box.matches(NO_ARCHIVE)])):
+                with checks.step(label, wine):
+                    check_box(wine, checks, label, program, want)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
     checks.finish()

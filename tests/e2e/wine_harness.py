@@ -4,12 +4,28 @@ answered with keys, and bounded waits that never hang a test run."""
 import argparse
 import os
 import re
+import select
 import shutil
 import signal
 import subprocess
 import sys
 import tempfile
 import time
+import traceback
+
+# The Wine loader of each architecture. Debian's wine launcher starts the
+# 32-bit loader whenever wine32 is installed, so the 64-bit one is named.
+WINE_LOADERS = {"win32": "/usr/lib/wine/wine", "win64": "/usr/lib/wine/wine64"}
+
+
+def wine_arch():
+    """The architecture of the engine under test and of its prefixes: the
+    one setting QPK_WINE_ARCH, win32 when unset."""
+    arch = os.environ.get("QPK_WINE_ARCH", "win32")
+    if arch not in WINE_LOADERS:
+        raise SystemExit("QPK_WINE_ARCH must be win32 or win64, not %r" % arch)
+    return arch
+
 
 MSGBOX_TRACE = re.compile(r'MSGBOX_OnInit L"((?:[^"\\]|\\.)*)("(?:\.\.\.)?)')
 
@@ -70,7 +86,7 @@ class WineSession:
     """A throwaway prefix and display; use as a context manager."""
 
     def __init__(self, base, artifacts, name, windows_version=None, screen="1024x768", window_frames=False):
-        """screen is the display's size. No window manager runs on the
+        """base is a prefix of the architecture wine_arch() names; screen is the display's size. No window manager runs on the
         display; with window_frames Wine manages the windows itself, so that
         captions and frames are drawn (screenshots show them), a maximised
         window fills the screen, and a window's X geometry is its whole window
@@ -81,14 +97,22 @@ class WineSession:
         self.windows_version = windows_version
         self.screen = screen
         self.window_frames = window_frames
+        self.arch = wine_arch()
+        self.loader = WINE_LOADERS[self.arch]
 
     def __enter__(self):
         self.scratch = tempfile.mkdtemp(prefix="qpk-e2e-")
         self.prefix = os.path.join(self.scratch, "prefix")
-        subprocess.run(["cp", "-a", self.base, self.prefix], check=True)
+        subprocess.run(["cp", "-a", self.base, self.prefix], check=True, timeout=300)
+        home = os.path.join(self.scratch, "home")
+        os.mkdir(home)
         self._start_display()
-        self.env = dict(os.environ, WINEPREFIX=self.prefix, WINEARCH="win32", DISPLAY=self.display,
-                        WINEDLLOVERRIDES="mscoree,mshtml=", WINEDEBUG="-all,trace+msgbox")
+        # A scratch home and no menu builder: nothing a test installs can
+        # reach the host's desktop or menus. File times are local, so the
+        # zone is fixed for exact comparisons.
+        self.env = dict(os.environ, WINEPREFIX=self.prefix, WINEARCH=self.arch, WINELOADER=self.loader,
+                        DISPLAY=self.display, HOME=home, TZ="UTC",
+                        WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d", WINEDEBUG="-all,trace+msgbox")
         if self.windows_version:
             self.wine(["reg", "add", r"HKCU\Software\Wine", "/v", "Version", "/d", self.windows_version, "/f"])
         if self.window_frames:
@@ -96,7 +120,10 @@ class WineSession:
         return self
 
     def __exit__(self, *exc):
-        subprocess.run(["wineserver", "-k"], env=self.env, stderr=subprocess.DEVNULL)
+        try:
+            subprocess.run(["wineserver", "-k"], env=self.env, stderr=subprocess.DEVNULL, timeout=30)
+        except subprocess.TimeoutExpired:
+            pass
         self.xvfb.kill()
         self.xvfb.wait()
         shutil.rmtree(self.scratch, ignore_errors=True)
@@ -107,11 +134,16 @@ class WineSession:
                                       "-nolisten", "tcp"], pass_fds=[write_end], stderr=subprocess.DEVNULL)
         os.close(write_end)
         with os.fdopen(read_end) as pipe:
-            self.display = ":" + pipe.readline().strip()
+            ready, _, _ = select.select([pipe], [], [], 30)
+            number = pipe.readline().strip() if ready else ""
+        if not number:
+            self.xvfb.kill()
+            raise RuntimeError("Xvfb did not start within 30 seconds")
+        self.display = ":" + number
 
     def wine(self, args, timeout=60):
         """Runs a Wine tool (reg, wineboot...) to completion."""
-        return subprocess.run(["wine"] + args, env=self.env, capture_output=True, timeout=timeout)
+        return subprocess.run([self.loader] + args, env=self.env, capture_output=True, timeout=timeout)
 
     def drive_c(self, *parts):
         return os.path.join(self.prefix, "drive_c", *parts)
@@ -119,18 +151,28 @@ class WineSession:
     def screenshot(self, label):
         os.makedirs(self.artifacts, exist_ok=True)
         path = os.path.join(self.artifacts, "%s-%s.png" % (self.name, label))
-        subprocess.run(["import", "-display", self.display, "-window", "root", path],
-                       stderr=subprocess.DEVNULL, timeout=30)
+        try:
+            subprocess.run(["import", "-display", self.display, "-window", "root", path],
+                           stderr=subprocess.DEVNULL, timeout=30)
+        except subprocess.TimeoutExpired:
+            return "(no screenshot: import timed out)"
         return path
+
+    def _xdotool(self, *args):
+        """Runs xdotool on the display and gives its output; a tool that
+        hangs counts as no output, and the checks that need it fail."""
+        try:
+            return subprocess.run(["xdotool"] + list(args), env=self.env, capture_output=True, text=True,
+                                  timeout=10).stdout
+        except subprocess.TimeoutExpired:
+            return ""
 
     def _answer(self, key):
         """Presses key in the window that has the focus (the newest box)."""
-        windows = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."], env=self.env,
-                                 capture_output=True, text=True).stdout.split()
+        windows = self._xdotool("search", "--onlyvisible", "--name", ".").split()
         if windows:
-            subprocess.run(["xdotool", "windowfocus", "--sync", windows[-1]], env=self.env,
-                           stderr=subprocess.DEVNULL, timeout=10)
-        subprocess.run(["xdotool", "key", key], env=self.env, timeout=10)
+            self._xdotool("windowfocus", "--sync", windows[-1])
+        self._xdotool("key", key)
 
     def _command(self, program, args):
         """The wine command for a list of arguments, or for a command-line text
@@ -138,11 +180,11 @@ class WineSession:
         goes through a batch file that cmd passes on unchanged."""
         program = os.path.abspath(program)
         if not isinstance(args, str):
-            return ["wine", program] + list(args)
+            return [self.loader, program] + list(args)
         batch = os.path.join(self.scratch, "run.bat")
         with open(batch, "w", newline="\r\n") as out:
             out.write("@\"Z:%s\" %s\n" % (program.replace("/", "\\"), args))
-        return ["wine", "cmd", "/c", batch]
+        return [self.loader, "cmd", "/c", batch]
 
     def start(self, program, args=()):
         """Starts program with args (as for run) and returns at once; the
@@ -155,50 +197,57 @@ class WineSession:
 
     def find_window(self, name, timeout=30):
         """The X window id of the newest visible window whose name matches the
-        regular expression, waiting for it; None after the time bound."""
+        regular expression, waiting for it; None after the time bound, with a
+        screenshot of what the screen showed instead."""
         deadline = time.time() + timeout
         while time.time() < deadline:
-            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name], env=self.env,
-                                   capture_output=True, text=True, timeout=10).stdout.split()
+            found = self._xdotool("search", "--onlyvisible", "--name", name).split()
             if found:
                 return found[-1]
             time.sleep(0.2)
+        label = "missing-" + re.sub(r"[^A-Za-z0-9]+", "-", name).strip("-")
+        print("window %r did not appear; screenshot: %s" % (name, self.screenshot(label)), file=sys.stderr)
         return None
 
     def geometry(self, window):
-        """(x, y, width, height) of an X window on the screen."""
-        out = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], env=self.env,
-                             capture_output=True, text=True, timeout=10).stdout
+        """(x, y, width, height) of an X window on the screen; zeros for a
+        window that is missing or gone."""
+        out = self._xdotool("getwindowgeometry", "--shell", window) if window else ""
         values = dict(line.split("=", 1) for line in out.split() if "=" in line)
-        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+        return tuple(int(values.get(name, 0)) for name in ("X", "Y", "WIDTH", "HEIGHT"))
 
     def _focus(self, window):
-        subprocess.run(["xdotool", "windowactivate", "--sync", window], env=self.env,
-                       stderr=subprocess.DEVNULL, timeout=10)
-        subprocess.run(["xdotool", "windowfocus", "--sync", window], env=self.env,
-                       stderr=subprocess.DEVNULL, timeout=10)
+        self._xdotool("windowactivate", "--sync", window)
+        self._xdotool("windowfocus", "--sync", window)
 
     def key(self, window, *keys):
-        """Gives the window the focus and presses the keys (xdotool names) one after another."""
+        """Gives the window the focus and presses the keys (xdotool names)
+        one after another; nothing for a missing window, whose check failed."""
+        if not window:
+            return
         self._focus(window)
         for key in keys:
-            subprocess.run(["xdotool", "key", "--delay", "100", key], env=self.env, timeout=10)
+            self._xdotool("key", "--delay", "100", key)
             time.sleep(0.3)
 
     def type_text(self, window, text):
         """Gives the window the focus and types the text as keystrokes."""
+        if not window:
+            return
         self._focus(window)
-        subprocess.run(["xdotool", "type", "--delay", "30", text], env=self.env, timeout=60)
+        try:
+            subprocess.run(["xdotool", "type", "--delay", "30", text], env=self.env, timeout=60)
+        except subprocess.TimeoutExpired:
+            pass
         time.sleep(0.3)
 
     def click(self, x, y, count=1):
         """Clicks the left button count times (2: a double click) at a screen position."""
         # Without --sync: xdotool would wait for a motion that never comes
         # when the pointer is already there.
-        subprocess.run(["xdotool", "mousemove", str(x), str(y)], env=self.env, timeout=10)
+        self._xdotool("mousemove", str(x), str(y))
         time.sleep(0.2)
-        subprocess.run(["xdotool", "click", "--repeat", str(count), "--delay", "80", "1"], env=self.env,
-                       timeout=10)
+        self._xdotool("click", "--repeat", str(count), "--delay", "80", "1")
         time.sleep(0.3)
 
     def run(self, program, args=(), answers=(), timeout=60, capture=None):
@@ -348,6 +397,28 @@ class Checks:
             self.failed += 1
             print("FAIL: %s" % what, file=sys.stderr)
 
+    def step(self, what, wine=None):
+        """A context for one group of checks: an error inside it (a window
+        that never came, a tool that failed) becomes a failed check, with a
+        screenshot when a session is given, and the next group still runs."""
+        return _Step(self, what, wine)
+
     def finish(self):
         print("%d passed, %d failed" % (self.passed, self.failed))
         sys.exit(1 if self.failed else 0)
+
+
+class _Step:
+    def __init__(self, checks, what, wine):
+        self.checks, self.what, self.wine = checks, what, wine
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, kind, error, trace):
+        if kind is None or not issubclass(kind, Exception):
+            return False
+        shot = self.wine.screenshot("error-" + re.sub(r"[^A-Za-z0-9]+", "-", self.what)) if self.wine else None
+        detail = "".join(traceback.format_exception(kind, error, trace)).rstrip()
+        self.checks.check(False, "%s: %s%s" % (self.what, detail, "\nscreenshot: %s" % shot if shot else ""))
+        return True
