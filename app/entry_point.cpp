@@ -1,30 +1,30 @@
-// The start of every run: locations, colours, command line, and the choice of run.
+// The start of every run: locations, colors, command line, and the choice of run.
 #include "app/entry_point.h"
 
 #include "app/command_line.h"
 #include "app/run_modes.h"
 #include "core/fatal.h"
-#include "platform/settings.h"
+#include "install/run_state.h"
 #include "platform/system_locations.h"
 #include "ui/windows.h"
 
-// The platform's colour indexes for window text and window backgrounds.
-static const int ColourWindowText = 8;
-static const int ColourWindow = 5;
+// The platform's color indexes for window text and window backgrounds.
+static const int ColorWindowText = 8;
+static const int ColorWindow = 5;
 
 void usage_error(const char* message)
 {
     fatal_error(usage_text(message, program_name().c_str()).c_str());
 }
 
-static void set_colour_defaults()
+static void set_color_defaults(Settings& settings)
 {
-    settings.title_colour = system_colour(ColourWindowText);
-    settings.top_colour = system_colour(ColourWindow);
-    settings.mono_colour = true;
+    settings.title_color = system_color(ColorWindowText);
+    settings.top_color = system_color(ColorWindow);
+    settings.mono_color = true;
 }
 
-static void apply_command_line(const CommandLine& line)
+static void apply_command_line(Settings& settings, const CommandLine& line)
 {
     settings.automatic = line.automatic;
     if (line.has_directory)
@@ -33,24 +33,29 @@ static void apply_command_line(const CommandLine& line)
         settings.product_name = line.product_name;
 }
 
+// The run's state lives here, in the frame that every path leaves through
+// exit_program, so it outlives every window that refers to it.
 void run_program(void* instance, const char* arguments)
 {
     init_system_locations();
+    RunState run;
+    register_fatal_error_state(&run);
+    Settings& settings = run.settings;
     settings.instance = instance;
     String text(arguments);
-    set_colour_defaults();
+    set_color_defaults(settings);
 
     CommandLine line;
     String error = parse_command_line(text, line);
     if (!error.is_empty())
         usage_error(error.c_str());
-    apply_command_line(line);
+    apply_command_line(settings, line);
 
     if (line.uninstall) {
         if (settings.product_name.is_empty())
             usage_error("Product name required");
-        /* remove_self = */ uninstall_product(settings.product_name);
-        exit_program();
+        /* remove_self = */ uninstall_product(run, settings.product_name);
+        exit_program(run);
     }
-    install_from_own_executable(line.run_afterwards);
+    install_from_own_executable(run, line.run_afterwards);
 }

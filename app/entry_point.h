@@ -1,4 +1,4 @@
-// The start of every run: locations, colours, command line, and the choice of run.
+// The start of every run: locations, colors, command line, and the choice of run.
 #pragma once
 
 #include "core/string.h"

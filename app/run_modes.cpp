@@ -5,19 +5,20 @@
 // ending silently.
 #include "app/run_modes.h"
 
-#include "archive/installer_archive.h"
 #include "core/fatal.h"
+#include "install/installer_startup.h"
+#include "install/run_state.h"
 
-bool uninstall_product(const String& product_name)
+bool uninstall_product(RunState& run, const String& product_name)
 {
     fatal_errorf("Cannot uninstall \"%s\": this engine has no uninstaller yet.", product_name.c_str());
 }
 
 // Temporary end of the installer: everything up to the uninstaller image
 // has been read and checked when the fatal error is shown.
-void install_from_own_executable(const String& run_afterwards)
+void install_from_own_executable(RunState& run, const String& run_afterwards)
 {
-    load_installer_archive(installer_archive);
+    start_installer(run);
     fatal_error("The installation script was read.\r\n"
                 "The installation sequence is not available in this build.");
 }

@@ -3,9 +3,11 @@
 
 #include "core/string.h"
 
+struct RunState;
+
 // Removes the named product. True when the uninstaller must then remove itself.
-bool uninstall_product(const String& product_name);
+bool uninstall_product(RunState& run, const String& product_name);
 
 // Finds the payload in the own executable, reads the script and installs;
 // ends the process.
-[[noreturn]] void install_from_own_executable(const String& run_afterwards);
+[[noreturn]] void install_from_own_executable(RunState& run, const String& run_afterwards);

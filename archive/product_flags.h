@@ -40,10 +40,6 @@ constexpr uint64_t VerifyImageChecksum = 0x100000000;   // check the image check
 constexpr uint64_t UninstallerOnDesktop = 0x200000000;  // uninstaller shortcut on the desktop
 constexpr uint64_t ErrorsInAutomaticMode = 0x800000000; // error boxes in automatic mode too
 
-// The process-wide word: the script's in the installer, the record's in the
-// uninstaller; 0 until one of them is read.
-extern uint64_t product_flags;
-
 // True when every bit of flag is set in flags.
 constexpr bool has_flag(uint64_t flags, uint64_t flag)
 {

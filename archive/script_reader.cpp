@@ -164,11 +164,11 @@ static int32_t read_message_fields(MemoryStream& s, InstallScript& script)
 }
 
 int32_t read_script(MemoryStream& stream, uint32_t script_checksum, InstallScript& script,
-                    ProductFlagsHook on_flags)
+                    ScriptReadEvents* events)
 {
     /* ok = */ stream.read_64(script.product_flags);
-    if (on_flags)
-        on_flags(script.product_flags);
+    if (events)
+        events->product_flags_read(script.product_flags);
     if (stream.buffer().checksum() != script_checksum)
         return CorruptScriptChecksum;
     int32_t code = read_product_fields(stream, script);

@@ -6,13 +6,20 @@
 
 #include <stdint.h>
 
-// Called with ProductFlags as soon as they are read and before anything is
-// checked, so that the bits that act at once (automatic mode, the
-// background window) take effect while the rest is read.
-typedef void (*ProductFlagsHook)(uint64_t flags);
+// What the reading program does while a script is read.
+class ScriptReadEvents {
+public:
+    // Called with ProductFlags as soon as they are read and before anything
+    // is checked, so that the bits that act at once (automatic mode, the
+    // background window) take effect while the rest is read.
+    virtual void product_flags_read(uint64_t flags) {}
+
+protected:
+    ~ScriptReadEvents() {}
+};
 
 // Reads the whole script from the stream's read position: ProductFlags,
-// then on_flags (when not null), then the comparison of the checksum of the
+// then events->product_flags_read (when events is not null), then the comparison of the checksum of the
 // stream's whole buffer with script_checksum, then every other field in
 // stream order, ending with the end marker. Nothing follows the marker as
 // far as the reader is concerned; later bytes are ignored. Reads past the end
@@ -27,4 +34,4 @@ typedef void (*ProductFlagsHook)(uint64_t flags);
 // No defaults are derived here. On failure the script holds the fields read
 // so far.
 int32_t read_script(MemoryStream& stream, uint32_t script_checksum, InstallScript& script,
-                    ProductFlagsHook on_flags);
+                    ScriptReadEvents* events);

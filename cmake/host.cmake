@@ -7,10 +7,8 @@ set(SANITIZE_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined 
 
 file(GLOB CORE_SOURCES CONFIGURE_DEPENDS core/*.cpp)
 list(FILTER CORE_SOURCES EXCLUDE REGEX "fatal_console\\.cpp$")
-# The payload archive's portable code; its engine glue reaches the platform
-# and the user interface and is built only for Windows.
+# The payload archive: portable code that reads bytes and returns codes.
 file(GLOB ARCHIVE_SOURCES CONFIGURE_DEPENDS archive/*.cpp)
-list(FILTER ARCHIVE_SOURCES EXCLUDE REGEX "/(installer_archive|script_defaults)\\.cpp$")
 # The archive maker's library part; maker/main.cpp is its command-line front end.
 file(GLOB MAKER_SOURCES CONFIGURE_DEPENDS maker/*.cpp)
 list(FILTER MAKER_SOURCES EXCLUDE REGEX "main\\.cpp$")

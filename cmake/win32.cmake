@@ -90,7 +90,7 @@ function(qpk_w32_tests name)
 endfunction()
 
 qpk_w32_tests(core_tests_w32 core)
-qpk_w32_tests(engine_tests app platform ui archive archive_win32 install uninstall)
+qpk_w32_tests(engine_tests app platform ui archive install uninstall)
 # The dialog tests open the engine's own dialog templates.
 if(TARGET engine_tests)
   target_sources(engine_tests PRIVATE ui/quillpack.rc)

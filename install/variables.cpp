@@ -1,8 +1,7 @@
 // The script's 27 %Name% variables and their expansion with this machine's values.
 #include "install/variables.h"
 
-#include "install/shared_path.h"
-#include "platform/settings.h"
+#include "install/run_state.h"
 #include "platform/shell_folders.h"
 #include "platform/system_locations.h"
 #include "platform/system_paths.h"
@@ -11,7 +10,7 @@
 
 // Fills the table in substitution order. The installation and shared
 // directories are read as they stand now; the folders are looked up afresh.
-void current_variable_bindings(VariableBinding (&table)[VariableCount])
+void current_variable_bindings(const RunState& run, VariableBinding (&table)[VariableCount])
 {
     int32_t next = 0;
     auto bind = [&](const char* token, String value) {
@@ -19,12 +18,12 @@ void current_variable_bindings(VariableBinding (&table)[VariableCount])
         table[next].value = std::move(value);
         ++next;
     };
-    const String& install = settings.install_directory;
+    const String& install = run.settings.install_directory;
     bind("%BootDrive%", String(boot_drive()) + ':');
     bind("%InstallDir%", install);
     bind("%InstallDrive%", drive_of_path(install, true));
     bind("%ProgramsDir%", program_files_dir());
-    bind("%SharedDir%", shared_path);
+    bind("%SharedDir%", run.shared_path);
     bind("%SystemDir%", system_directory());
     bind("%InstallerDir%", program_directory());
     bind("%InstallerDrive%", drive_of_path(program_path(), false));
@@ -49,9 +48,9 @@ void current_variable_bindings(VariableBinding (&table)[VariableCount])
     bind("%WinDir%", windows_directory());
 }
 
-void expand_variables(String& text)
+void expand_variables(const RunState& run, String& text)
 {
     VariableBinding table[VariableCount];
-    current_variable_bindings(table);
+    current_variable_bindings(run, table);
     expand_variable_bindings(text, table, VariableCount);
 }

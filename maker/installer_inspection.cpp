@@ -3,20 +3,16 @@
 
 #include "archive/codec.h"
 #include "archive/layout.h"
-#include "archive/payload_cursor.h"
 #include "archive/product_flags.h"
-#include "archive/script_block.h"
-#include "archive/script_reader.h"
-#include "archive/uninstaller_image.h"
 #include "core/checksum.h"
-#include "core/memory_stream.h"
 #include "maker/host_files.h"
 #include "maker/pe_checksum.h"
 
 #include <string.h>
 
-// The installer's bytes as the uninstaller image builder reads them.
-class MemoryImage : public ImageFile {
+// The installer's bytes as the engine's reader sees them; the payload
+// section is read in the file, as far as the file and the virtual size reach.
+class MemoryImage : public InstallerImage {
 public:
     explicit MemoryImage(const String& bytes) : bytes_(bytes) {}
     int64_t size() override { return bytes_.length(); }
@@ -26,6 +22,12 @@ public:
             return false;
         memcpy(bytes, bytes_.c_str() + offset, (size_t)n);
         return true;
+    }
+    void map_section(const PayloadLocation& location, PayloadCursor& cursor) override
+    {
+        int64_t span = payload_section_span(location);
+        int64_t available = (int64_t)bytes_.length() - location.raw_offset;
+        cursor.set(bytes_.c_str() + location.raw_offset, (int32_t)(span < available ? span : available));
     }
 
 private:
@@ -51,68 +53,52 @@ static void warn(InstallerInspection& in, const char* name, const String& detail
     s.warning = true;
 }
 
-static bool locate(InstallerInspection& in)
+static String location_detail(const InstallerInspection& in, int32_t code)
 {
-    int32_t size = in.bytes.length() < PeHeadersReadLimit ? in.bytes.length() : PeHeadersReadLimit;
-    int32_t code = find_payload_section(in.bytes.c_str(), size, in.location);
-    String detail;
-    if (code == ArchiveOk && in.location.raw_offset > (uint32_t)in.bytes.length())
-        code = CorruptRawDataSeek;
     if (code == ArchiveNoPayload)
-        detail = "no section named .qpku: this is not an installer (an uninstaller or the bare engine?)";
-    else if (code == ArchiveOk)
-        detail.format("section %d of %d, raw data 0x%X bytes at 0x%X, virtual address 0x%X",
-                      in.location.slot + 1, in.location.section_count, in.location.raw_size,
-                      in.location.raw_offset, in.location.virtual_address);
-    return step(in, "payload section", code, detail);
+        return String("no section named .qpku: this is not an installer (an uninstaller or the bare engine?)");
+    if (in.reached < InstallerStage::Located)
+        return String();
+    return String::formatted("section %d of %d, raw data 0x%X bytes at 0x%X, virtual address 0x%X",
+                             in.location.slot + 1, in.location.section_count, in.location.raw_size,
+                             in.location.raw_offset, in.location.virtual_address);
 }
 
-// The section as the loader maps it: the raw data, as far as the file and
-// the virtual size reach.
-static void section_cursor(const InstallerInspection& in, PayloadCursor& cursor)
+static String header_detail(const InstallerInspection& in, int32_t code)
 {
-    int64_t span = payload_section_span(in.location);
-    int64_t available = (int64_t)in.bytes.length() - in.location.raw_offset;
-    cursor.set(in.bytes.c_str() + in.location.raw_offset, (int32_t)(span < available ? span : available));
-}
-
-static bool read_header(InstallerInspection& in, PayloadCursor& cursor)
-{
-    int32_t code = read_payload_header(cursor, in.header);
     const PayloadHeaderFixed& f = in.header.fields;
-    String detail;
     if (code == ArchiveNewerVersion)
-        detail.format("format %.2f is newer than this engine's %.1f", format_version_number(f.format_version),
-                      format_version_number(EngineFormatVersion));
-    else if (code == ArchiveOk)
-        detail.format("format %.1f, %d files, script block %d bytes, data block %d bytes", f.format_version / 100.0,
-                      f.file_count, f.script_size, f.data_block_size);
-    return step(in, "archive header", code, detail);
+        return String::formatted("format %.2f is newer than this engine's %.1f",
+                                 format_version_number(f.format_version), format_version_number(EngineFormatVersion));
+    if (in.reached < InstallerStage::HeaderRead)
+        return String();
+    return String::formatted("format %.1f, %d files, script block %d bytes, data block %d bytes",
+                             f.format_version / 100.0, f.file_count, f.script_size, f.data_block_size);
 }
 
-static bool read_script_block(InstallerInspection& in, PayloadCursor& cursor)
+// The checks up to the script, one step each, from how far the reader got:
+// a stage that was reached passed, the first one that was not failed with
+// the reader's code.
+static bool report_script_steps(InstallerInspection& in, int32_t code)
 {
-    MemoryStream stream;
-    uint32_t key = in.header.fields.script_checksum;
-    /* ok = */ cursor.read_bytes(stream.buffer(), in.header.fields.script_size);
-    int32_t decoded = decode_script_block(stream, key);
-    if (!step(in, "script block decompresses", decoded, String::formatted("%d bytes decoded", stream.length())))
+    auto passed = [&](InstallerStage stage) { return in.reached >= stage ? ArchiveOk : code; };
+    if (!step(in, "payload section", passed(InstallerStage::Located), location_detail(in, code))
+        || !step(in, "archive header", passed(InstallerStage::HeaderRead), header_detail(in, code))
+        || !step(in, "script block decompresses", passed(InstallerStage::ScriptDecoded),
+                 String::formatted("%d bytes decoded", in.decoded_script_size)))
         return false;
-    int32_t code = read_script(stream, key, in.script, nullptr);
-    if (!step(in, "script checksum", code == CorruptScriptChecksum ? code : ArchiveOk,
-              String::formatted("0x%08X", stream.buffer().checksum())))
-        return false;
-    return step(in, "script fields", code, String::formatted("%d languages, %d messages",
-                                                             in.script.language_names.count(),
-                                                             in.script.messages.count()));
+    int32_t fields = passed(InstallerStage::ScriptRead);
+    return step(in, "script checksum", fields == CorruptScriptChecksum ? fields : ArchiveOk,
+                String::formatted("0x%08X", in.decoded_script_sum))
+        && step(in, "script fields", fields, String::formatted("%d languages, %d messages",
+                                                               in.script.language_names.count(),
+                                                               in.script.messages.count()));
 }
 
-static bool check_uninstaller_image(InstallerInspection& in)
+static bool report_uninstaller_image(InstallerInspection& in, int32_t code)
 {
-    MemoryImage file(in.bytes);
     String& image = in.uninstaller_image;
     uint32_t expected = in.header.fields.image_checksum;
-    int32_t code = build_uninstaller_image(file, in.location, expected, in.script, image);
     uint32_t actual = checksum(in.bytes.c_str(), (int32_t)in.location.raw_offset);
     const char* name = code == CorruptImageChecksum ? "image checksum" : "uninstaller image";
     if (!step(in, name, code, String::formatted("image checksum 0x%08X, uninstaller %d bytes", actual,
@@ -126,6 +112,19 @@ static bool check_uninstaller_image(InstallerInspection& in)
     if (find_payload_section(image.c_str(), image.length(), left) != ArchiveNoPayload)
         warn(in, "uninstaller image", String("still holds a payload section"));
     return true;
+}
+
+// The maker reads as the engine does but acts on nothing on the way.
+class Onlooker : public InstallerReadEvents {};
+
+static bool read_archive(InstallerInspection& in)
+{
+    MemoryImage image(in.bytes);
+    Onlooker onlooker;
+    int32_t code = read_installer(image, onlooker, in);
+    if (in.reached < InstallerStage::ScriptRead)
+        return report_script_steps(in, code);
+    return report_script_steps(in, ArchiveOk) && report_uninstaller_image(in, code);
 }
 
 // One volume file: its serial and how much it adds, as the engine checks
@@ -151,8 +150,9 @@ static bool read_volume(InstallerInspection& in, int32_t number, int32_t serial,
     return step(in, "volume file", ArchiveOk, String::formatted("%s: serial %d, %d bytes", name.c_str(), serial, n));
 }
 
-static bool assemble_data_block(InstallerInspection& in, PayloadCursor& cursor)
+static bool assemble_data_block(InstallerInspection& in)
 {
+    PayloadCursor& cursor = in.section;
     const PayloadHeaderFixed& f = in.header.fields;
     int32_t present = f.payload_length - in.header.data_block_offset;
     /* ok = */ cursor.seek(in.header.data_block_offset);
@@ -255,12 +255,7 @@ bool inspect_installer(const char* path, InstallerInspection& in)
     String reason;
     if (!read_host_file(path, in.bytes, reason))
         return step(in, "installer file", InspectUnreadable, reason);
-    PayloadCursor cursor;
-    if (!locate(in))
-        return false;
-    section_cursor(in, cursor);
-    if (!read_header(in, cursor) || !read_script_block(in, cursor) || !check_uninstaller_image(in)
-        || !assemble_data_block(in, cursor) || !read_records(in))
+    if (!read_archive(in) || !assemble_data_block(in) || !read_records(in))
         return false;
     check_pe_checksum(in);
     return true;

@@ -1,9 +1,7 @@
 // InstallerInspection: an installer read back with the engine's own readers, check by check.
 #pragma once
 
-#include "archive/payload_header.h"
-#include "archive/payload_location.h"
-#include "archive/script.h"
+#include "archive/installer_reader.h"
 #include "core/string.h"
 #include "core/vector.h"
 #include "maker/packaged_file.h"
@@ -27,18 +25,15 @@ struct InspectionStep {
     bool warning = false;       // a difference the engine does not stop for
 };
 
-// Everything read from an installer. Fields after the first failed check
+// Everything read from an installer: the parts the engine's reader gives,
+// then the data block and its records. Fields after the first failed check
 // hold what was read before it.
-struct InstallerInspection {
+struct InstallerInspection : InstallerParts {
     String path;
     String bytes;                       // the whole installer file
-    PayloadLocation location;
-    PayloadHeader header;
-    InstallScript script;
     String stored_data;                 // the data block as stored, volumes included
     String data_block;                  // decoded
     Vector<PackagedFile> files;
-    String uninstaller_image;           // the installer without its payload section
     int32_t volume_count = 0;
     Vector<InspectionStep> steps;
     int32_t failure = 0;                // the code of the failed check; 0 when sound

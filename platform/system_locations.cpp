@@ -61,7 +61,7 @@ String full_command_line()
     return String(GetCommandLineA());
 }
 
-uint32_t system_colour(int index)
+uint32_t system_color(int index)
 {
     return GetSysColor(index);
 }

@@ -17,5 +17,5 @@ const String& command_interpreter();
 // The process's whole command line, program name included.
 String full_command_line();
 
-// The platform's colour of an element (GetSysColor), as 0x00BBGGRR.
-uint32_t system_colour(int index);
+// The platform's color of an element (GetSysColor), as 0x00BBGGRR.
+uint32_t system_color(int index);

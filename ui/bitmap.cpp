@@ -29,7 +29,7 @@ bool Bitmap::save(const char* path) const
 }
 
 // The packed data begins with the bitmap header, which is the bitmap
-// information the drawing call takes; the pixel bits follow the colour table.
+// information the drawing call takes; the pixel bits follow the color table.
 void Bitmap::draw(DeviceContext dc, const RECT& rect, uint32_t raster_operation) const
 {
     if (!dc || is_empty())

@@ -8,14 +8,14 @@
 #include <stdint.h>
 
 // The picture is kept in the packed form that the drawing call takes as it
-// is: the bitmap header, the colour table and the pixel bits, without the
+// is: the bitmap header, the color table and the pixel bits, without the
 // 14-byte file header of a ".bmp" file. The fields describe the packed data;
 // they are filled by parse and are all 0 (the picture empty) when the data
 // was not understood.
 //
 // Two header kinds are understood: the 12-byte core header (16-bit width and
-// height, 3-byte colour entries) and the 40-byte info header (32-bit width and
-// height, 4-byte colour entries).
+// height, 3-byte color entries) and the 40-byte info header (32-bit width and
+// height, 4-byte color entries).
 class Bitmap {
 public:
     // The size of the file header in front of the packed data in a ".bmp" file.
@@ -28,7 +28,7 @@ public:
 
     // Fills the fields from the data. A data length of 12 bytes or less, a
     // header size other than 12 or 40, or data too short to hold the header
-    // and its colour table empties the picture (fields 0, data cleared) and
+    // and its color table empties the picture (fields 0, data cleared) and
     // gives false.
     bool parse();
 
@@ -65,8 +65,8 @@ public:
     int32_t width = 0;          // the picture is empty when 0 or less
     int32_t height = 0;         // negative for a picture stored top row first
     int32_t bits_offset = 0;    // where the pixel bits start in data
-    int32_t colour_count = 0;   // entries in the colour table
+    int32_t color_count = 0;   // entries in the color table
     int32_t bit_count = 0;      // bits per pixel
-    int32_t entry_size = 0;     // bytes per colour entry: 3 or 4
+    int32_t entry_size = 0;     // bytes per color entry: 3 or 4
     String data;                // the packed bitmap
 };

@@ -3,14 +3,14 @@
 
 namespace {
 
-// The two header kinds: the core header with 16-bit sizes and 3-byte colour
-// entries, and the info header with 32-bit sizes and 4-byte colour entries.
+// The two header kinds: the core header with 16-bit sizes and 3-byte color
+// entries, and the info header with 32-bit sizes and 4-byte color entries.
 const int32_t CoreHeaderSize = 12;
 const int32_t InfoHeaderSize = 40;
 
-// Bit counts from this one up carry their colours in the pixels, without a
-// colour table.
-const int32_t FirstDirectColourBits = 24;
+// Bit counts from this one up carry their colors in the pixels, without a
+// color table.
+const int32_t FirstDirectColorBits = 24;
 
 uint32_t get_16(const char* bytes)
 {
@@ -36,11 +36,11 @@ void put_32(unsigned char* bytes, uint32_t value)
     put_16(bytes + 2, value >> 16);
 }
 
-// The colours a table holds by default: one per possible pixel value below
+// The colors a table holds by default: one per possible pixel value below
 // 24 bits per pixel, none above.
-int64_t table_colours(int32_t bit_count)
+int64_t table_colors(int32_t bit_count)
 {
-    return bit_count < FirstDirectColourBits ? (int64_t)1 << bit_count : 0;
+    return bit_count < FirstDirectColorBits ? (int64_t)1 << bit_count : 0;
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ void Bitmap::clear()
     width = 0;
     height = 0;
     bits_offset = 0;
-    colour_count = 0;
+    color_count = 0;
     bit_count = 0;
     entry_size = 0;
     data.clear();
@@ -70,33 +70,33 @@ bool Bitmap::parse()
 {
     const char* bytes = data.c_str();
     int32_t header_size = data.length() > CoreHeaderSize ? (int32_t)get_32(bytes) : 0;
-    int64_t colours = 0;
+    int64_t colors = 0;
     if (header_size == CoreHeaderSize) {
         width = (int32_t)get_16(bytes + 4);
         height = (int32_t)get_16(bytes + 6);
         bit_count = (int32_t)get_16(bytes + 10);
-        colours = table_colours(bit_count);
+        colors = table_colors(bit_count);
         entry_size = 3;
     } else if (header_size == InfoHeaderSize && data.length() >= InfoHeaderSize) {
         width = (int32_t)get_32(bytes + 4);
         height = (int32_t)get_32(bytes + 8);
         bit_count = (int32_t)get_16(bytes + 14);
-        colours = get_32(bytes + 32);
-        if (colours == 0)
-            colours = table_colours(bit_count);
+        colors = get_32(bytes + 32);
+        if (colors == 0)
+            colors = table_colors(bit_count);
         entry_size = 4;
     } else {
         clear();
         return false;
     }
-    // The drawing call finds the pixel bits behind the colour table, so a
+    // The drawing call finds the pixel bits behind the color table, so a
     // table that runs past the data would make it read outside the picture.
-    int64_t offset = header_size + colours * entry_size;
+    int64_t offset = header_size + colors * entry_size;
     if (offset > data.length()) {
         clear();
         return false;
     }
-    colour_count = (int32_t)colours;
+    color_count = (int32_t)colors;
     bits_offset = (int32_t)offset;
     return true;
 }

@@ -1,12 +1,10 @@
 // The directory dialog: the user confirms or edits the installation directory.
 #include "ui/directory_dialog.h"
 
-#include "platform/settings.h"
 #include "ui/center_window.h"
 #include "ui/folder_browser.h"
-#include "ui/message_table.h"
 #include "ui/resource_ids.h"
-#include "ui/windows.h"
+#include "ui/ui_state.h"
 
 #include <windows.h>
 
@@ -28,23 +26,30 @@ String field_text(HWND dialog)
     return String(buffer);
 }
 
-INT_PTR open_dialog(HWND dialog)
+// The run state comes with WM_INITDIALOG and stays in the dialog's user data.
+UiState& state_of(HWND dialog)
 {
+    return *(UiState*)GetWindowLongPtrA(dialog, DWLP_USER);
+}
+
+INT_PTR open_dialog(HWND dialog, UiState& ui)
+{
+    /* previous = */ SetWindowLongPtrA(dialog, DWLP_USER, (LONG_PTR)&ui);
     center_window(dialog);
-    /* ok = */ SetDlgItemTextA(dialog, DIALOG_HEADING, message(MessageHeading));
-    /* ok = */ SetDlgItemTextA(dialog, DIRECTORY_EDIT, settings.install_directory.c_str());
+    /* ok = */ SetDlgItemTextA(dialog, DIALOG_HEADING, ui.message(MessageHeading));
+    /* ok = */ SetDlgItemTextA(dialog, DIRECTORY_EDIT, ui.settings.install_directory.c_str());
     /* previous = */ SendDlgItemMessageA(dialog, DIRECTORY_EDIT, EM_LIMITTEXT, MaxDirectoryLength, 0);
-    /* ok = */ SetDlgItemTextA(dialog, DIALOG_ACCEPT, message(MessageOk));
-    /* ok = */ SetDlgItemTextA(dialog, DIALOG_DECLINE, message(MessageCancel));
-    /* ok = */ SetDlgItemTextA(dialog, DIRECTORY_BROWSE, message(MessageBrowse));
-    /* ok = */ SetWindowTextA(dialog, message(MessageCaption));
+    /* ok = */ SetDlgItemTextA(dialog, DIALOG_ACCEPT, ui.message(MessageOk));
+    /* ok = */ SetDlgItemTextA(dialog, DIALOG_DECLINE, ui.message(MessageCancel));
+    /* ok = */ SetDlgItemTextA(dialog, DIRECTORY_BROWSE, ui.message(MessageBrowse));
+    /* ok = */ SetWindowTextA(dialog, ui.message(MessageCaption));
     return TRUE;
 }
 
 void browse(HWND dialog)
 {
     String path = field_text(dialog);
-    if (browse_for_folder(dialog, path))
+    if (browse_for_folder(dialog, state_of(dialog).message(MessageHeading), path))
         /* ok = */ SetDlgItemTextA(dialog, DIRECTORY_EDIT, path.c_str());
 }
 
@@ -52,7 +57,7 @@ INT_PTR command(HWND dialog, int id)
 {
     switch (id) {
     case DIALOG_ACCEPT:
-        settings.install_directory = field_text(dialog);
+        state_of(dialog).settings.install_directory = field_text(dialog);
         /* ok = */ EndDialog(dialog, 1);
         return TRUE;
     case DIALOG_DECLINE:
@@ -69,7 +74,7 @@ INT_PTR CALLBACK directory_procedure(HWND dialog, UINT kind, WPARAM wparam, LPAR
 {
     switch (kind) {
     case WM_INITDIALOG:
-        return open_dialog(dialog);
+        return open_dialog(dialog, *(UiState*)lparam);
     case WM_COMMAND:
         return command(dialog, LOWORD(wparam));
     }
@@ -78,8 +83,8 @@ INT_PTR CALLBACK directory_procedure(HWND dialog, UINT kind, WPARAM wparam, LPAR
 
 }  // namespace
 
-bool choose_directory()
+bool choose_directory(UiState& ui)
 {
-    return DialogBoxParamA((HINSTANCE)settings.instance, "ChooseDirDlg", background_window, directory_procedure,
-                           0) == 1;
+    return DialogBoxParamA((HINSTANCE)ui.settings.instance, "ChooseDirDlg", ui.background_window,
+                           directory_procedure, (LPARAM)&ui) == 1;
 }

@@ -2,10 +2,8 @@
 #include "ui/error_box.h"
 
 #include "core/fatal.h"
-#include "platform/settings.h"
 #include "platform/system_error.h"
-#include "ui/message_table.h"
-#include "ui/windows.h"
+#include "ui/ui_state.h"
 
 #include <stdarg.h>
 #include <windows.h>
@@ -22,9 +20,9 @@ const char* const CorruptInstallerFormat =
     "Delete the corrupted installer (to prevent caching), then re-download it.  If the problem persists, "
     "check your system for viruses.\r\n\r\nError code: %d";
 
-void error_box(const char* format, ...)
+void error_box(UiState& ui, const char* format, ...)
 {
-    if (settings.automatic && !settings.errors_in_automatic_mode)
+    if (ui.settings.automatic && !ui.settings.errors_in_automatic_mode)
         return;
     String text;
     va_list args;
@@ -33,22 +31,22 @@ void error_box(const char* format, ...)
     va_end(args);
     if (text.is_blank())
         return;
-    const char* caption = message(MessageErrorCaption);
+    const char* caption = ui.message(MessageErrorCaption);
     if (!*caption)
         caption = "Error";
-    /* button = */ MessageBoxA(message_owner(), text.c_str(), caption, MB_OK | MB_ICONHAND);
+    /* button = */ MessageBoxA(message_owner(ui), text.c_str(), caption, MB_OK | MB_ICONHAND);
 }
 
-void corrupt_installer(int32_t code)
+void corrupt_installer(UiState& ui, int32_t code)
 {
-    const char* format = message(MessageCorruptInstaller);
+    const char* format = ui.message(MessageCorruptInstaller);
     if (!*format)
         format = CorruptInstallerFormat;
     fatal_errorf(format, (int)code);
 }
 
-void append_system_error(String& out, const char* subject)
+void append_system_error(UiState& ui, String& out, const char* subject)
 {
-    out.append_format("%s %s\r\n%s\r\n", message(MessageFailedOperation), subject ? subject : "",
+    out.append_format("%s %s\r\n%s\r\n", ui.message(MessageFailedOperation), subject ? subject : "",
                       system_error_text());
 }

@@ -8,6 +8,6 @@
 // shown in automatic mode too, then the single exit.
 void fatal_error(const char* text)
 {
-    /* button = */ MessageBoxA(message_owner(), text, "FATAL ERROR", MB_ICONHAND | MB_TASKMODAL);
-    exit_program();
+    /* button = */ MessageBoxA(fatal_error_owner(), text, "FATAL ERROR", MB_ICONHAND | MB_TASKMODAL);
+    exit_after_fatal_error();
 }

@@ -2,14 +2,11 @@
 #include "ui/folder_browser.h"
 
 #include "ui/center_window.h"
-#include "ui/message_table.h"
 
 #include <windows.h>
 #include <shlobj.h>
 
 namespace {
-
-const int32_t MessageTitle = 11;
 
 // Once the browser is up: centre it and select the starting path.
 int CALLBACK browser_callback(HWND browser, UINT kind, LPARAM lparam, LPARAM start)
@@ -36,7 +33,7 @@ void free_items(LPITEMIDLIST first, LPITEMIDLIST second)
 
 }  // namespace
 
-bool browse_for_folder(WindowHandle owner, String& path)
+bool browse_for_folder(WindowHandle owner, const char* title, String& path)
 {
     LPITEMIDLIST drives = nullptr;
     if (FAILED(SHGetSpecialFolderLocation(owner, CSIDL_DRIVES, &drives)))
@@ -44,7 +41,7 @@ bool browse_for_folder(WindowHandle owner, String& path)
     BROWSEINFOA info = {};
     info.hwndOwner = owner;
     info.pidlRoot = drives;
-    info.lpszTitle = message(MessageTitle);
+    info.lpszTitle = title;
     info.ulFlags = BIF_RETURNONLYFSDIRS;
     info.lpfn = browser_callback;
     info.lParam = (LPARAM)path.c_str();

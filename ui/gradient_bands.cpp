@@ -1,4 +1,4 @@
-// The arithmetic of the banded gradient: band height, step count and the colour of each band.
+// The arithmetic of the banded gradient: band height, step count and the color of each band.
 #include "ui/gradient_bands.h"
 
 namespace {
@@ -8,9 +8,9 @@ namespace {
 const int32_t RowsPerBandStep = 224;
 const int32_t MaxBand = 3;
 
-int32_t channel(uint32_t colour, int shift)
+int32_t channel(uint32_t color, int shift)
 {
-    return (int32_t)((colour >> shift) & 0xFF);
+    return (int32_t)((color >> shift) & 0xFF);
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ int32_t ChannelStepper::next()
     return step;
 }
 
-BandColours::BandColours(uint32_t top, uint32_t bottom, int32_t count)
+BandColors::BandColors(uint32_t top, uint32_t bottom, int32_t count)
     : red_(channel(top, 0)),
       green_(channel(top, 8)),
       blue_(channel(top, 16)),
@@ -60,7 +60,7 @@ BandColours::BandColours(uint32_t top, uint32_t bottom, int32_t count)
 {
 }
 
-uint32_t BandColours::next()
+uint32_t BandColors::next()
 {
     red_ -= red_step_.next();
     green_ -= green_step_.next();

@@ -1,14 +1,14 @@
-// The arithmetic of the banded gradient: band height, step count and the colour of each band.
+// The arithmetic of the banded gradient: band height, step count and the color of each band.
 #pragma once
 
 #include <stdint.h>
 
 // How the banded gradient cuts a rectangle into horizontal bands. The bands
 // are few and thick enough that a full screen takes a few hundred fills, and
-// the colour moves by one step per band.
+// the color moves by one step per band.
 struct GradientBands {
     int32_t band = 1;   // rows per band, 1 to 3
-    int32_t count = 1;  // steps over which each colour difference is spread
+    int32_t count = 1;  // steps over which each color difference is spread
 };
 
 // For a rectangle whose top row is top and whose bottom edge is bottom (the
@@ -39,14 +39,14 @@ private:
     int32_t accumulated_ = 0;
 };
 
-// The colours (0x00BBGGRR) of successive bands from the top colour towards
-// the bottom colour over count steps. Each channel starts at the top colour's
+// The colors (0x00BBGGRR) of successive bands from the top color towards
+// the bottom color over count steps. Each channel starts at the top color's
 // value and is lowered by its stepper's next step before each band, so the
 // first band already carries one step and band number count carries the
-// bottom colour. A colour is made of the low 8 bits of the three channels.
-class BandColours {
+// bottom color. A color is made of the low 8 bits of the three channels.
+class BandColors {
 public:
-    BandColours(uint32_t top, uint32_t bottom, int32_t count);
+    BandColors(uint32_t top, uint32_t bottom, int32_t count);
 
     uint32_t next();
 

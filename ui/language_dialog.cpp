@@ -1,10 +1,8 @@
 // The language dialog: the user picks the language of every later text.
 #include "ui/language_dialog.h"
 
-#include "platform/settings.h"
 #include "ui/center_window.h"
-#include "ui/message_table.h"
-#include "ui/windows.h"
+#include "ui/ui_state.h"
 
 #include <windows.h>
 
@@ -13,13 +11,22 @@ namespace {
 const int32_t MessageOk = 48;
 const int32_t MessageCancel = 49;
 
-// The names of the dialog being shown; only one can be open at a time.
-const Array<String>* shown_names = nullptr;
+// What the dialog shows and changes; it travels with WM_INITDIALOG and stays
+// in the dialog's user data.
+struct LanguageChoice {
+    UiState& ui;
+    const Array<String>& names;
+};
 
-void label_buttons(HWND dialog)
+LanguageChoice& choice_of(HWND dialog)
 {
-    /* ok = */ SetDlgItemTextA(dialog, DIALOG_ACCEPT, message(MessageOk));
-    /* ok = */ SetDlgItemTextA(dialog, DIALOG_DECLINE, message(MessageCancel));
+    return *(LanguageChoice*)GetWindowLongPtrA(dialog, DWLP_USER);
+}
+
+void label_buttons(HWND dialog, UiState& ui)
+{
+    /* ok = */ SetDlgItemTextA(dialog, DIALOG_ACCEPT, ui.message(MessageOk));
+    /* ok = */ SetDlgItemTextA(dialog, DIALOG_DECLINE, ui.message(MessageCancel));
 }
 
 int32_t selected_index(HWND dialog)
@@ -27,11 +34,12 @@ int32_t selected_index(HWND dialog)
     return (int32_t)SendDlgItemMessageA(dialog, LANGUAGE_LIST, LB_GETCURSEL, 0, 0);
 }
 
-INT_PTR open_dialog(HWND dialog)
+INT_PTR open_dialog(HWND dialog, LanguageChoice& choice)
 {
-    for (int32_t i = 0; i < shown_names->count(); ++i)
-        /* index = */ SendDlgItemMessageA(dialog, LANGUAGE_LIST, LB_ADDSTRING, 0, (LPARAM)shown_names->get(i)->c_str());
-    label_buttons(dialog);
+    /* previous = */ SetWindowLongPtrA(dialog, DWLP_USER, (LONG_PTR)&choice);
+    for (int32_t i = 0; i < choice.names.count(); ++i)
+        /* index = */ SendDlgItemMessageA(dialog, LANGUAGE_LIST, LB_ADDSTRING, 0, (LPARAM)choice.names.get(i)->c_str());
+    label_buttons(dialog, choice.ui);
     /* index = */ SendDlgItemMessageA(dialog, LANGUAGE_LIST, LB_SETCURSEL, 0, 0);
     center_window(dialog);
     return TRUE;
@@ -40,19 +48,21 @@ INT_PTR open_dialog(HWND dialog)
 // The texts switch language as soon as the selection moves.
 void selection_changed(HWND dialog)
 {
-    current_language = selected_index(dialog);
-    if (current_language >= 0 && current_language < shown_names->count())
-        label_buttons(dialog);
+    LanguageChoice& choice = choice_of(dialog);
+    choice.ui.language = selected_index(dialog);
+    if (choice.ui.language >= 0 && choice.ui.language < choice.names.count())
+        label_buttons(dialog, choice.ui);
 }
 
 void accept(HWND dialog)
 {
+    LanguageChoice& choice = choice_of(dialog);
     int32_t index = selected_index(dialog);
-    if (index > shown_names->count() - 1)
-        index = shown_names->count() - 1;
+    if (index > choice.names.count() - 1)
+        index = choice.names.count() - 1;
     if (index < 0)
         index = 0;
-    current_language = index;
+    choice.ui.language = index;
     /* ok = */ EndDialog(dialog, DIALOG_ACCEPT);
 }
 
@@ -73,7 +83,7 @@ INT_PTR CALLBACK language_procedure(HWND dialog, UINT kind, WPARAM wparam, LPARA
 {
     switch (kind) {
     case WM_INITDIALOG:
-        return open_dialog(dialog);
+        return open_dialog(dialog, *(LanguageChoice*)lparam);
     case WM_COMMAND:
         return command(dialog, LOWORD(wparam), HIWORD(wparam));
     }
@@ -82,11 +92,9 @@ INT_PTR CALLBACK language_procedure(HWND dialog, UINT kind, WPARAM wparam, LPARA
 
 }  // namespace
 
-int32_t choose_language(const Array<String>& names)
+int32_t choose_language(UiState& ui, const Array<String>& names)
 {
-    shown_names = &names;
-    INT_PTR result = DialogBoxParamA((HINSTANCE)settings.instance, "LanguageDlg", background_window,
-                                     language_procedure, 0);
-    shown_names = nullptr;
-    return (int32_t)result;
+    LanguageChoice choice = { ui, names };
+    return (int32_t)DialogBoxParamA((HINSTANCE)ui.settings.instance, "LanguageDlg", ui.background_window,
+                                    language_procedure, (LPARAM)&choice);
 }

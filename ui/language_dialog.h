@@ -7,11 +7,13 @@
 
 #include <stdint.h>
 
+struct UiState;
+
 // Shows the modal dialog "LanguageDlg", owned by the background window, with
 // the names in their order and the first one selected. Moving the selection
-// makes it the current language at once and relabels the two buttons
+// makes it the state's language at once and relabels the two buttons
 // (messages 48 and 49) in it. A double click on a name, or the first button,
 // stores the selected index (kept within the names) as the current language
 // and gives DIALOG_ACCEPT; the second button gives DIALOG_DECLINE. Any other
 // result means the dialog could not be shown.
-int32_t choose_language(const Array<String>& names);
+int32_t choose_language(UiState& ui, const Array<String>& names);

@@ -12,20 +12,11 @@
 // build one without depending on this module, and hand it over whole.
 typedef Array<Array<String>> MessageTable;
 
-// The process-wide table, filled once (by the installation script or by the
-// uninstall record) and then only looked up. Lookups change its entries in
-// place (see message).
-extern MessageTable message_table;
-
-// The index of the current language in every row; 0 until the language
-// dialog sets it.
-extern int32_t current_language;
-
-// The text of message number in the current language, with every "<product>"
-// replaced by the product name and then every "<os>" by the Windows directory,
+// The text of message number in the language, with every "<product>"
+// replaced by product_name and then every "<os>" by the Windows directory,
 // letters compared without regard to case. The replacement is made in the
 // table's own entry, so the first lookup fixes the text: a later change of
 // the product name does not reach a message already looked up. The empty
 // text when the table has no such row or the row no such language. The
 // result stays valid until the table is changed or destroyed.
-const char* message(int32_t number);
+const char* message_text(MessageTable& table, int32_t language, const char* product_name, int32_t number);

@@ -1,14 +1,12 @@
 // The progress window: a modeless dialog with a bar, a status line and a cancel button.
 #include "ui/progress_window.h"
 
-#include "archive/product_flags.h"
 #include "core/string.h"
 #include "platform/platform_time.h"
-#include "platform/settings.h"
 #include "ui/center_window.h"
-#include "ui/message_table.h"
 #include "ui/question_box.h"
 #include "ui/resource_ids.h"
+#include "ui/ui_state.h"
 
 #include <stdarg.h>
 #include <windows.h>
@@ -24,39 +22,41 @@ const int32_t MessageQuestionCaption = 20;
 
 const uint32_t PauseStep = 50;
 
-HWND bar = nullptr;
-uint32_t status_time = 0;
+// The common controls are set up once per process.
 bool common_controls_ready = false;
 
 // The bar covers the frame and one pixel around it, so that its own border
 // hides the frame's.
-void create_bar(HWND dialog)
+void create_bar(UiState& ui, HWND dialog)
 {
     WINDOWPLACEMENT placement = {};
     placement.length = sizeof placement;
     /* ok = */ GetWindowPlacement(GetDlgItem(dialog, PROGRESS_FRAME), &placement);
     const RECT& frame = placement.rcNormalPosition;
-    bar = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, frame.left - 1, frame.top - 1,
-                          frame.right - frame.left + 3, frame.bottom - frame.top + 3, dialog, nullptr,
-                          (HINSTANCE)settings.instance, nullptr);
+    ui.progress_bar = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, frame.left - 1,
+                                      frame.top - 1, frame.right - frame.left + 3, frame.bottom - frame.top + 3,
+                                      dialog, nullptr, (HINSTANCE)ui.settings.instance, nullptr);
 }
 
-INT_PTR open_dialog(HWND dialog)
+// The run state comes with WM_INITDIALOG and stays in the dialog's user data.
+INT_PTR open_dialog(HWND dialog, UiState& ui)
 {
+    /* previous = */ SetWindowLongPtrA(dialog, DWLP_USER, (LONG_PTR)&ui);
     center_window(dialog);
-    create_bar(dialog);
-    /* ok = */ SetDlgItemTextA(dialog, DIALOG_DECLINE, message(MessageCancel));
-    if (has_flag(product_flags, NoCancel))
+    create_bar(ui, dialog);
+    /* ok = */ SetDlgItemTextA(dialog, DIALOG_DECLINE, ui.message(MessageCancel));
+    if (!ui.cancel_allowed)
         /* was_disabled = */ EnableWindow(GetDlgItem(dialog, DIALOG_DECLINE), FALSE);
     return TRUE;
 }
 
-INT_PTR command(int id)
+INT_PTR command(HWND dialog, int id)
 {
-    if (id != DIALOG_DECLINE)
+    UiState* ui = (UiState*)GetWindowLongPtrA(dialog, DWLP_USER);
+    if (id != DIALOG_DECLINE || !ui)
         return FALSE;
-    if (!has_flag(product_flags, NoCancel))
-        confirm_cancel();
+    if (ui->cancel_allowed)
+        confirm_cancel(*ui);
     return TRUE;
 }
 
@@ -64,87 +64,83 @@ INT_PTR CALLBACK progress_procedure(HWND dialog, UINT kind, WPARAM wparam, LPARA
 {
     switch (kind) {
     case WM_INITDIALOG:
-        return open_dialog(dialog);
+        return open_dialog(dialog, *(UiState*)lparam);
     case WM_COMMAND:
-        return command(LOWORD(wparam));
+        return command(dialog, LOWORD(wparam));
     }
     return FALSE;
 }
 
 }  // namespace
 
-void create_progress_window()
+void create_progress_window(UiState& ui, bool cancel_allowed)
 {
     if (!common_controls_ready) {
         InitCommonControls();
         common_controls_ready = true;
     }
-    progress_window = CreateDialogParamA((HINSTANCE)settings.instance, "ProgressDlg", background_window,
-                                         progress_procedure, 0);
-    /* ok = */ SetWindowTextA(progress_window, message(MessageCaption));
-    /* ok = */ SetDlgItemTextA(progress_window, DIALOG_HEADING, message(MessageHeading));
+    ui.cancel_allowed = cancel_allowed;
+    ui.progress_window = CreateDialogParamA((HINSTANCE)ui.settings.instance, "ProgressDlg", ui.background_window,
+                                            progress_procedure, (LPARAM)&ui);
+    /* ok = */ SetWindowTextA(ui.progress_window, ui.message(MessageCaption));
+    /* ok = */ SetDlgItemTextA(ui.progress_window, DIALOG_HEADING, ui.message(MessageHeading));
 }
 
-void destroy_progress_window()
+void destroy_progress_window(UiState& ui)
 {
-    if (!progress_window)
+    if (!ui.progress_window)
         return;
-    /* ok = */ DestroyWindow(progress_window);
-    progress_window = nullptr;
-    bar = nullptr;
+    /* ok = */ DestroyWindow(ui.progress_window);
+    ui.progress_window = nullptr;
+    ui.progress_bar = nullptr;
 }
 
-bool set_progress_text(const char* format, ...)
+bool set_progress_text(UiState& ui, const char* format, ...)
 {
     String text;
     va_list args;
     va_start(args, format);
     text.format_list(format, args);
     va_end(args);
-    /* ok = */ SetDlgItemTextA(progress_window, PROGRESS_STATUS, text.c_str());
-    /* ok = */ UpdateWindow(progress_window);
+    /* ok = */ SetDlgItemTextA(ui.progress_window, PROGRESS_STATUS, text.c_str());
+    /* ok = */ UpdateWindow(ui.progress_window);
     return pump_messages();
 }
 
-bool show_status(int32_t number)
+bool show_status(UiState& ui, int32_t number)
 {
-    status_time = tick_count();
-    return set_progress_text("%s", message(number));
+    ui.status_time = tick_count();
+    return set_progress_text(ui, "%s", ui.message(number));
 }
 
-bool set_progress(int32_t percent)
+bool set_progress(UiState& ui, int32_t percent)
 {
-    if (bar)
-        /* ok = */ PostMessageA(bar, PBM_SETPOS, (WPARAM)percent, 0);
+    if (ui.progress_bar)
+        /* ok = */ PostMessageA(ui.progress_bar, PBM_SETPOS, (WPARAM)percent, 0);
     return pump_messages();
 }
 
-void show_stage(int32_t number, int32_t percent)
+void show_stage(UiState& ui, int32_t number, int32_t percent)
 {
-    /* stopped = */ show_status(number);
-    /* stopped = */ set_progress(percent);
+    /* stopped = */ show_status(ui, number);
+    /* stopped = */ set_progress(ui, percent);
 }
 
-void pause_progress(uint32_t milliseconds)
+void pause_progress(UiState& ui, uint32_t milliseconds)
 {
-    if (settings.automatic)
+    if (ui.settings.automatic)
         return;
     for (uint32_t round = 0; round < milliseconds; ++round) {
         if (pump_messages())
             return;
-        if (elapsed_since(status_time) >= milliseconds)
+        if (elapsed_since(ui.status_time) >= milliseconds)
             return;
         sleep(PauseStep);
     }
 }
 
-void confirm_cancel()
+void confirm_cancel(UiState& ui)
 {
-    if (question_box(message(MessageConfirmCancel), message(MessageQuestionCaption)))
-        exit_program();
-}
-
-WindowHandle progress_bar()
-{
-    return bar;
+    if (question_box(ui, ui.message(MessageConfirmCancel), ui.message(MessageQuestionCaption)))
+        exit_program(ui);
 }

@@ -5,42 +5,42 @@
 
 #include <stdint.h>
 
+struct UiState;
+
 // Creates the modeless dialog "ProgressDlg" owned by the background window,
-// stores it as progress_window (from then on the owner of message boxes),
-// and sets its caption (message 54), its heading (message 39) and its button
-// (message 49). A progress bar with the range 0 to 100 takes the place of
-// the template's black frame. With NoCancel in the product flags the button
-// is disabled and does nothing; otherwise it asks confirm_cancel.
-void create_progress_window();
+// stores it as the state's progress_window (from then on the owner of
+// message boxes), and sets its caption (message 54), its heading (message
+// 39) and its button (message 49). A progress bar with the range 0 to 100
+// takes the place of the template's black frame. Without cancel_allowed (the
+// product's NoCancel flag) the button is disabled and does nothing;
+// otherwise it asks confirm_cancel.
+void create_progress_window(UiState& ui, bool cancel_allowed);
 
 // Destroys the window when it exists and forgets it and its bar.
-void destroy_progress_window();
+void destroy_progress_window(UiState& ui);
 
 // Formats printf-style, shows the text as the status line, repaints the
 // window at once and pumps the waiting messages. The result is that of
 // pump_messages: true when it stopped at a closing message.
-bool set_progress_text(const char* format, ...) __attribute__((format(printf, 1, 2)));
+bool set_progress_text(UiState& ui, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // Notes the time (for pause_progress), then shows message number as the
 // status line. The result as for set_progress_text.
-bool show_status(int32_t number);
+bool show_status(UiState& ui, int32_t number);
 
 // Moves the bar to the percentage when the bar exists, then pumps the
 // waiting messages. The result as for set_progress_text.
-bool set_progress(int32_t percent);
+bool set_progress(UiState& ui, int32_t percent);
 
 // show_status, then set_progress.
-void show_stage(int32_t number, int32_t percent);
+void show_stage(UiState& ui, int32_t number, int32_t percent);
 
 // Keeps the window responsive until at least milliseconds have passed since
 // the last show_status, pumping messages and sleeping 50 ms at a time, at
 // most milliseconds rounds; stops early when pumping meets a closing message.
 // Returns at once in automatic mode.
-void pause_progress(uint32_t milliseconds);
+void pause_progress(UiState& ui, uint32_t milliseconds);
 
 // Asks (message 28, caption message 20, Yes and No) whether to cancel the
 // installation and ends the program through exit_program on Yes.
-void confirm_cancel();
-
-// The bar, for the program's own checks; null while there is none.
-WindowHandle progress_bar();
+void confirm_cancel(UiState& ui);

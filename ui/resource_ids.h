@@ -3,11 +3,11 @@
 #define QPK_UI_RESOURCE_IDS_H
 
 /* The push buttons that accept and decline; their ids are also the results
-   of the language, licence and readme dialogs. */
+   of the language, license and readme dialogs. */
 #define DIALOG_ACCEPT 1001
 #define DIALOG_DECLINE 1003
 
-/* The read-only text of the licence and readme dialogs. */
+/* The read-only text of the license and readme dialogs. */
 #define DIALOG_TEXT 1005
 
 /* The black frame whose place the progress bar takes. */

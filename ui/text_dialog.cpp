@@ -1,10 +1,8 @@
-// The licence and readme dialogs: a text the user reads and accepts or declines.
+// The license and readme dialogs: a text the user reads and accepts or declines.
 #include "ui/text_dialog.h"
 
-#include "platform/settings.h"
 #include "ui/center_window.h"
-#include "ui/message_table.h"
-#include "ui/windows.h"
+#include "ui/ui_state.h"
 
 #include <windows.h>
 
@@ -18,16 +16,23 @@ struct DialogTexts {
     int32_t heading;
 };
 
-const DialogTexts LicenceTexts = { 44, 45, 46, 47 };
+const DialogTexts LicenseTexts = { 44, 45, 46, 47 };
 const DialogTexts ReadmeTexts = { 50, 48, 49, 51 };
 
-INT_PTR open_dialog(HWND dialog, const DialogTexts& texts, const char* text)
+// What the dialog shows; it travels with WM_INITDIALOG.
+struct ShownText {
+    UiState& ui;
+    const char* text;
+};
+
+INT_PTR open_dialog(HWND dialog, const DialogTexts& texts, const ShownText& shown)
 {
-    /* ok = */ SetDlgItemTextA(dialog, DIALOG_TEXT, text);
-    /* ok = */ SetDlgItemTextA(dialog, DIALOG_ACCEPT, message(texts.accept));
-    /* ok = */ SetDlgItemTextA(dialog, DIALOG_DECLINE, message(texts.decline));
-    /* ok = */ SetDlgItemTextA(dialog, DIALOG_HEADING, message(texts.heading));
-    /* ok = */ SetWindowTextA(dialog, message(texts.caption));
+    UiState& ui = shown.ui;
+    /* ok = */ SetDlgItemTextA(dialog, DIALOG_TEXT, shown.text);
+    /* ok = */ SetDlgItemTextA(dialog, DIALOG_ACCEPT, ui.message(texts.accept));
+    /* ok = */ SetDlgItemTextA(dialog, DIALOG_DECLINE, ui.message(texts.decline));
+    /* ok = */ SetDlgItemTextA(dialog, DIALOG_HEADING, ui.message(texts.heading));
+    /* ok = */ SetWindowTextA(dialog, ui.message(texts.caption));
     center_window(dialog);
     return TRUE;
 }
@@ -44,16 +49,16 @@ INT_PTR handle(HWND dialog, UINT kind, WPARAM wparam, LPARAM lparam, const Dialo
 {
     switch (kind) {
     case WM_INITDIALOG:
-        return open_dialog(dialog, texts, (const char*)lparam);
+        return open_dialog(dialog, texts, *(const ShownText*)lparam);
     case WM_COMMAND:
         return command(dialog, LOWORD(wparam));
     }
     return FALSE;
 }
 
-INT_PTR CALLBACK licence_procedure(HWND dialog, UINT kind, WPARAM wparam, LPARAM lparam)
+INT_PTR CALLBACK license_procedure(HWND dialog, UINT kind, WPARAM wparam, LPARAM lparam)
 {
-    return handle(dialog, kind, wparam, lparam, LicenceTexts);
+    return handle(dialog, kind, wparam, lparam, LicenseTexts);
 }
 
 INT_PTR CALLBACK readme_procedure(HWND dialog, UINT kind, WPARAM wparam, LPARAM lparam)
@@ -63,10 +68,11 @@ INT_PTR CALLBACK readme_procedure(HWND dialog, UINT kind, WPARAM wparam, LPARAM 
 
 }  // namespace
 
-int32_t show_text_dialog(TextDialogKind kind, const char* text)
+int32_t show_text_dialog(UiState& ui, TextDialogKind kind, const char* text)
 {
-    bool licence = kind == LicenceDialog;
-    return (int32_t)DialogBoxParamA((HINSTANCE)settings.instance, licence ? "LicenseDlg" : "ReadmeDlg",
-                                    background_window, licence ? licence_procedure : readme_procedure,
-                                    (LPARAM)(text ? text : ""));
+    bool license = kind == LicenseDialog;
+    ShownText shown = { ui, text ? text : "" };
+    return (int32_t)DialogBoxParamA((HINSTANCE)ui.settings.instance, license ? "LicenseDlg" : "ReadmeDlg",
+                                    ui.background_window, license ? license_procedure : readme_procedure,
+                                    (LPARAM)&shown);
 }

@@ -1,12 +1,14 @@
-// The licence and readme dialogs: a text the user reads and accepts or declines.
+// The license and readme dialogs: a text the user reads and accepts or declines.
 #pragma once
 
 #include "ui/resource_ids.h"
 
 #include <stdint.h>
 
+struct UiState;
+
 enum TextDialogKind : int32_t {
-    LicenceDialog,   // "LicenseDlg": caption 44, buttons 45 and 46, heading 47
+    LicenseDialog,   // "LicenseDlg": caption 44, buttons 45 and 46, heading 47
     ReadmeDialog     // "ReadmeDlg": caption 50, buttons 48 and 49, heading 51
 };
 
@@ -15,4 +17,4 @@ enum TextDialogKind : int32_t {
 // DIALOG_ACCEPT or DIALOG_DECLINE by the button pressed; any other result
 // means the dialog could not be shown. The caller replaces the placeholders
 // of the text (replace_placeholders) on a copy beforehand.
-int32_t show_text_dialog(TextDialogKind kind, const char* text);
+int32_t show_text_dialog(UiState& ui, TextDialogKind kind, const char* text);

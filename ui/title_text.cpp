@@ -35,7 +35,7 @@ FontHandle fit_title_font(DeviceContext dc, const char* title, int32_t right, in
     return create_title_font(dc, points);
 }
 
-void draw_title(DeviceContext dc, const RECT& client, const char* title, uint32_t colour)
+void draw_title(DeviceContext dc, const RECT& client, const char* title, uint32_t color)
 {
     if (String(title).is_blank())
         return;
@@ -43,7 +43,7 @@ void draw_title(DeviceContext dc, const RECT& client, const char* title, uint32_
     HFONT font = fit_title_font(dc, title, client.right, points);
     HGDIOBJ previous = SelectObject(dc, font);
     /* mode = */ SetBkMode(dc, TRANSPARENT);
-    /* colour = */ SetTextColor(dc, colour);
+    /* color = */ SetTextColor(dc, color);
     /* ok = */ TextOutA(dc, TitleLeft, 0, title, lstrlenA(title));
     /* font = */ SelectObject(dc, previous);
     /* ok = */ DeleteObject(font);

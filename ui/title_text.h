@@ -19,7 +19,7 @@ FontHandle create_title_font(DeviceContext dc, int32_t points);
 // points the font is taken without measuring. points receives its size.
 FontHandle fit_title_font(DeviceContext dc, const char* title, int32_t right, int32_t& points);
 
-// Writes the title at (2, 0) in the colour (0x00BBGGRR) with a transparent
+// Writes the title at (2, 0) in the color (0x00BBGGRR) with a transparent
 // background, in the font fitted to the client rectangle; the device
 // context's font is restored afterwards. Nothing for a blank title.
-void draw_title(DeviceContext dc, const tagRECT& client, const char* title, uint32_t colour);
+void draw_title(DeviceContext dc, const tagRECT& client, const char* title, uint32_t color);

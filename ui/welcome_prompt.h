@@ -5,6 +5,7 @@
 
 // Shows the text, with "<product>" replaced by the product name and "<os>" by
 // the Windows directory, in a box with Yes and No buttons and the information
-// icon, owned by owner and captioned "Quillpack Utility v9.2" (the archive
-// format version). True when the installation must stop: any answer but Yes.
-bool welcome_prompt(WindowHandle owner, const char* product_name, const char* text);
+// icon, owned by owner and captioned "Quillpack Utility v" and the version
+// text (the archive format version, "9.2"). True when the installation must
+// stop: any answer but Yes.
+bool welcome_prompt(WindowHandle owner, const char* product_name, const char* text, const char* version);

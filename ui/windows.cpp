@@ -1,16 +1,17 @@
-// The two process-wide windows, the owner of message boxes, the pump and the exit.
+// The run's two windows as owners of message boxes, the message pump and the single exit.
 #include "ui/windows.h"
 
 #include "platform/library_loader.h"
+#include "ui/ui_state.h"
 
 #include <windows.h>
 
-WindowHandle background_window = nullptr;
-WindowHandle progress_window = nullptr;
+// The one process-wide pointer to the run: see register_fatal_error_state.
+static UiState* fatal_error_state = nullptr;
 
-WindowHandle message_owner()
+WindowHandle message_owner(const UiState& ui)
 {
-    return progress_window ? progress_window : background_window;
+    return ui.progress_window ? ui.progress_window : ui.background_window;
 }
 
 bool pump_messages()
@@ -25,21 +26,44 @@ bool pump_messages()
     return false;
 }
 
-void exit_program()
+// The libraries loaded at run time are freed here, not from an atexit
+// handler, which may run while the process unloads its DLLs.
+[[noreturn]] static void end_process()
 {
-    if (progress_window) {
-        /* ok = */ DestroyWindow(progress_window);
-        progress_window = nullptr;
-    }
-    if (background_window) {
-        /* was_visible = */ ShowWindow(background_window, SW_MINIMIZE);
-        /* ok = */ DestroyWindow(background_window);
-        background_window = nullptr;
-    }
-    /* stopped_early = */ pump_messages();
-    // The libraries loaded at run time are freed here, not from an atexit
-    // handler, which may run while the process unloads its DLLs.
     free_loaded_libraries();
     ExitProcess(1);
 }
 
+void exit_program(UiState& ui)
+{
+    if (ui.progress_window) {
+        /* ok = */ DestroyWindow(ui.progress_window);
+        ui.progress_window = nullptr;
+        ui.progress_bar = nullptr;
+    }
+    if (ui.background_window) {
+        /* was_visible = */ ShowWindow(ui.background_window, SW_MINIMIZE);
+        /* ok = */ DestroyWindow(ui.background_window);
+        ui.background_window = nullptr;
+    }
+    /* stopped_early = */ pump_messages();
+    end_process();
+}
+
+void register_fatal_error_state(UiState* ui)
+{
+    fatal_error_state = ui;
+}
+
+WindowHandle fatal_error_owner()
+{
+    return fatal_error_state ? message_owner(*fatal_error_state) : nullptr;
+}
+
+void exit_after_fatal_error()
+{
+    if (fatal_error_state)
+        exit_program(*fatal_error_state);
+    /* stopped_early = */ pump_messages();
+    end_process();
+}

@@ -1,20 +1,30 @@
-// The two process-wide windows, the owner of message boxes and the message pump.
+// The run's two windows as owners of message boxes, the message pump and the single exit.
 #pragma once
 
 // Opaque window handle, so that callers need not see the platform headers.
 typedef struct HWND__* WindowHandle;
 
-// Set and cleared by the background window and the progress window.
-extern WindowHandle background_window;
-extern WindowHandle progress_window;
+struct UiState;
 
 // The progress window if it exists, else the background window, else none.
-WindowHandle message_owner();
+WindowHandle message_owner(const UiState& ui);
 
 // Dispatches the waiting window messages without blocking. True when it
 // stopped after dispatching WM_DESTROY, WM_CLOSE or WM_QUIT; false when no
 // message was left.
 bool pump_messages();
 
-// Closes the windows and ends the process with exit code 1. Does not return.
-[[noreturn]] void exit_program();
+// Closes the run's windows and ends the process with exit code 1. Does not return.
+[[noreturn]] void exit_program(UiState& ui);
+
+// Fatal errors arise at any depth, a failed allocation in the foundation
+// library among them, where no run state is at hand; the entry point names
+// its state here once, so that the fatal error box has an owner and the exit
+// closes the windows. Null (the default) means no windows.
+void register_fatal_error_state(UiState* ui);
+
+// message_owner of the registered state, or none.
+WindowHandle fatal_error_owner();
+
+// exit_program with the registered state, or the bare exit without one.
+[[noreturn]] void exit_after_fatal_error();

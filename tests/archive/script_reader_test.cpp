@@ -282,13 +282,17 @@ TEST(ScriptReader, ChecksumCoversTheWholeBufferAfterTheFlags)
     EXPECT_EQ(read_bytes_as_script(longer, r2, longer.checksum()), ArchiveOk);
 }
 
-uint64_t flags_seen = 0;
-int hook_calls = 0;
-void record_flags(uint64_t flags)
-{
-    flags_seen = flags;
-    ++hook_calls;
-}
+// Records every call of the flags event.
+class FlagsRecorder : public ScriptReadEvents {
+public:
+    void product_flags_read(uint64_t flags) override
+    {
+        flags_seen = flags;
+        ++calls;
+    }
+    uint64_t flags_seen = 0;
+    int32_t calls = 0;
+};
 
 TEST(ScriptReader, FlagsHookRunsBeforeTheChecksumIsCompared)
 {
@@ -298,10 +302,10 @@ TEST(ScriptReader, FlagsHookRunsBeforeTheChecksumIsCompared)
     MemoryStream stream;
     stream.buffer() = bytes;
     InstallScript r;
-    hook_calls = 0;
-    EXPECT_EQ(read_script(stream, bytes.checksum() ^ 1, r, record_flags), CorruptScriptChecksum);
-    EXPECT_EQ(hook_calls, 1);
-    EXPECT_EQ(flags_seen, ForceAutomatic | NoBackground);
+    FlagsRecorder recorder;
+    EXPECT_EQ(read_script(stream, bytes.checksum() ^ 1, r, &recorder), CorruptScriptChecksum);
+    EXPECT_EQ(recorder.calls, 1);
+    EXPECT_EQ(recorder.flags_seen, ForceAutomatic | NoBackground);
 }
 
 TEST(ScriptBlock, DecodesAStoredScrambledBlock)

@@ -1,8 +1,7 @@
 // The script's 27 %Name% variables and their expansion with this machine's values.
 #include "install/variables.h"
 
-#include "install/shared_path.h"
-#include "platform/settings.h"
+#include "install/run_state.h"
 #include "platform/system_locations.h"
 #include "platform/system_paths.h"
 
@@ -15,32 +14,24 @@ namespace {
 const char* const ShellFolders = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 const char* const CurrentVersion = "Software\\Microsoft\\Windows\\CurrentVersion";
 
-// A known installation and shared directory, put back afterwards.
+// A run with a known installation and shared directory.
 class VariablesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         init_system_locations();
-        saved_install = settings.install_directory;
-        saved_shared = shared_path;
-        settings.install_directory = "D:\\Apps\\Tool";
-        shared_path = "D:\\Shared";
-    }
-    void TearDown() override
-    {
-        settings.install_directory = saved_install;
-        shared_path = saved_shared;
+        run.settings.install_directory = "D:\\Apps\\Tool";
+        run.shared_path = "D:\\Shared";
     }
 
-    static String expanded(const char* text)
+    String expanded(const char* text)
     {
         String result(text);
-        expand_variables(result);
+        expand_variables(run, result);
         return result;
     }
 
-    String saved_install;
-    String saved_shared;
+    RunState run;
     RegistryScratch registry;
 };
 
@@ -109,14 +100,14 @@ TEST_F(VariablesTest, EveryTokenInOrderWithItsValue)
         { "%WinDir%", windows_directory() },
     };
     VariableBinding table[VariableCount];
-    current_variable_bindings(table);
+    current_variable_bindings(run, table);
     for (int i = 0; i < VariableCount; ++i) {
         SCOPED_TRACE(cases[i].token);
         EXPECT_STREQ(table[i].token, cases[i].token);
         EXPECT_STREQ(table[i].value.c_str(), cases[i].want.c_str());
         EXPECT_FALSE(cases[i].want.is_empty());
         String text = "<" + String(cases[i].token) + ">";
-        expand_variables(text);
+        expand_variables(run, text);
         EXPECT_STREQ(text.c_str(), ("<" + cases[i].want + ">").c_str());
     }
 }
@@ -149,12 +140,12 @@ TEST_F(VariablesTest, TokensInAnyLetterCaseAndRepeated)
 // The installation directory is taken at the moment of expansion.
 TEST_F(VariablesTest, DirectoriesAreTakenAtEachExpansion)
 {
-    settings.install_directory = "c:\\first";
+    run.settings.install_directory = "c:\\first";
     EXPECT_STREQ(expanded("%InstallDrive%|%InstallDir%").c_str(), "C:|c:\\first");
-    settings.install_directory = "\\\\server\\share\\app";
+    run.settings.install_directory = "\\\\server\\share\\app";
     EXPECT_STREQ(expanded("[%InstallDrive%]|%InstallDir%").c_str(), "[]|\\\\server\\share\\app");
-    settings.install_directory.clear();
-    shared_path.clear();
+    run.settings.install_directory.clear();
+    run.shared_path.clear();
     EXPECT_STREQ(expanded("[%InstallDir%][%InstallDrive%][%SharedDir%]").c_str(), "[][][]");
 }
 
@@ -181,7 +172,7 @@ TEST_F(VariablesTest, ProgramsDirIsTheProgramFilesDirectory)
 // expanded; one that holds an earlier variable's token keeps it.
 TEST_F(VariablesTest, SubstitutionOrderAppliesToValues)
 {
-    settings.install_directory = "%WinDir%\\%BootDrive%";
+    run.settings.install_directory = "%WinDir%\\%BootDrive%";
     EXPECT_STREQ(expanded("%InstallDir%").c_str(), (windows_directory() + "\\%BootDrive%").c_str());
 }
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-// The four corner colours of the test picture, as COLORREF values.
+// The four corner colors of the test picture, as COLORREF values.
 const uint32_t TopLeft = 0x000000FF;
 const uint32_t TopRight = 0x0000FF00;
 const uint32_t BottomLeft = 0x00FF0000;

@@ -5,7 +5,7 @@
 #include <stdint.h>
 
 // A device context with a 32-bit top-down bitmap selected into it, filled
-// with one colour at the start. pixel() answers 0x00BBGGRR like COLORREF.
+// with one color at the start. pixel() answers 0x00BBGGRR like COLORREF.
 class Canvas {
 public:
     Canvas(int width, int height, uint32_t fill = 0x00FFFFFF) : width_(width), height_(height)
@@ -45,13 +45,13 @@ public:
         return swap_red_blue(bits_[y * width_ + x]);
     }
 
-    // How many pixels of the rectangle (exclusive right and bottom) have the colour.
-    int count(uint32_t colour, int left, int top, int right, int bottom) const
+    // How many pixels of the rectangle (exclusive right and bottom) have the color.
+    int count(uint32_t color, int left, int top, int right, int bottom) const
     {
         int found = 0;
         for (int y = top; y < bottom; ++y)
             for (int x = left; x < right; ++x)
-                found += pixel(x, y) == colour;
+                found += pixel(x, y) == color;
         return found;
     }
 

@@ -2,7 +2,7 @@
 //
 // Usage: ui_driver <mode> [options]
 //   language                      the language dialog; reports the result and the language
-//   licence | readme              a text dialog; reports the result and the clipboard text
+//   license | readme              a text dialog; reports the result and the clipboard text
 //   directory <initial>           the directory dialog; reports the result and the directory
 //   progress <ms> [nocancel]      the progress window for ms milliseconds, then "finished"
 //   welcome                       the welcome prompt; reports whether to stop
@@ -13,19 +13,17 @@
 //                                 dialog's client area, for the tests' click positions
 // Option /lang:N chooses the language of the texts before the window opens.
 // Results are printed on standard output as "driver: ..." lines.
-#include "archive/product_flags.h"
+#include "archive/layout.h"
 #include "core/string.h"
-#include "platform/settings.h"
 #include "platform/system_locations.h"
 #include "ui/background_window.h"
 #include "ui/directory_dialog.h"
 #include "ui/language_dialog.h"
-#include "ui/message_table.h"
 #include "ui/progress_window.h"
 #include "ui/resource_ids.h"
 #include "ui/text_dialog.h"
+#include "ui/ui_state.h"
 #include "ui/welcome_prompt.h"
-#include "ui/windows.h"
 
 #include <stdarg.h>
 #include <stdio.h>
@@ -70,7 +68,7 @@ const Texts Messages[] = {
 
 const char* const LanguageNames[] = { "English", "Deutsch", "Nederlands" };
 
-const char* const LicenceText =
+const char* const LicenseText =
     "LICENCE AGREEMENT\r\n\r\nYou may install this product on one computer.\r\n"
     "Line four of the licence.\r\nThe last line.";
 const char* const ReadmeText = "README\r\n\r\nThank you for choosing the demo product.\r\nEnd of the readme.";
@@ -81,10 +79,10 @@ const char* const LongTitle =
     "which it would not be yet on a large screen, so the sentence keeps going with more of the same words "
     "until it is surely wider than any screen the tests use, even at the smallest size of its letters";
 
-void fill_message_table()
+void fill_message_table(UiState& ui)
 {
     for (const Texts& texts : Messages) {
-        Array<String>* row = message_table.at_grow(texts.number + 1);
+        Array<String>* row = ui.messages.at_grow(texts.number + 1);
         row->clear();
         row->append(String(texts.english));
         row->append(String(texts.german));
@@ -137,77 +135,76 @@ String clipboard_text()
     return text;
 }
 
-int run_language()
+int run_language(UiState& ui)
 {
     Array<String> names;
     for (const char* name : LanguageNames)
         names.append(String(name));
-    int32_t result = choose_language(names);
-    report("result=%d language=%d", (int)result, (int)current_language);
+    int32_t result = choose_language(ui, names);
+    report("result=%d language=%d", (int)result, (int)ui.language);
     return 0;
 }
 
-int run_text(TextDialogKind kind)
+int run_text(UiState& ui, TextDialogKind kind)
 {
-    int32_t result = show_text_dialog(kind, kind == LicenceDialog ? LicenceText : ReadmeText);
+    int32_t result = show_text_dialog(ui, kind, kind == LicenseDialog ? LicenseText : ReadmeText);
     report("result=%d clipboard=[%s]", (int)result, escaped(clipboard_text().c_str()).c_str());
     return 0;
 }
 
-int run_directory(const char* initial)
+int run_directory(UiState& ui, const char* initial)
 {
-    settings.install_directory = initial;
-    bool chosen = choose_directory();
-    report("result=%d directory=[%s]", chosen ? 1 : 0, escaped(settings.install_directory.c_str()).c_str());
+    ui.settings.install_directory = initial;
+    bool chosen = choose_directory(ui);
+    report("result=%d directory=[%s]", chosen ? 1 : 0, escaped(ui.settings.install_directory.c_str()).c_str());
     return 0;
 }
 
-int run_progress(uint32_t milliseconds, bool no_cancel)
+int run_progress(UiState& ui, uint32_t milliseconds, bool no_cancel)
 {
-    if (no_cancel)
-        product_flags |= NoCancel;
-    /* window = */ create_background_window(settings.instance);
-    create_progress_window();
-    show_stage(8, 40);
+    /* window = */ create_background_window(ui);
+    create_progress_window(ui, !no_cancel);
+    show_stage(ui, 8, 40);
     RECT button;
-    /* ok = */ GetWindowRect(GetDlgItem(progress_window, DIALOG_DECLINE), &button);
+    /* ok = */ GetWindowRect(GetDlgItem(ui.progress_window, DIALOG_DECLINE), &button);
     report("progress cancel=%ld,%ld,%ld,%ld enabled=%d", button.left, button.top, button.right, button.bottom,
-           IsWindowEnabled(GetDlgItem(progress_window, DIALOG_DECLINE)) ? 1 : 0);
-    pause_progress(milliseconds);
+           IsWindowEnabled(GetDlgItem(ui.progress_window, DIALOG_DECLINE)) ? 1 : 0);
+    pause_progress(ui, milliseconds);
     report("finished");
-    destroy_progress_window();
+    destroy_progress_window(ui);
     return 0;
 }
 
-int run_welcome()
+int run_welcome(UiState& ui)
 {
-    bool stop = welcome_prompt(message_owner(), "Demo Product", message(1));
+    String version = String::formatted("%.1f", EngineFormatVersion / 100.0);
+    bool stop = welcome_prompt(message_owner(ui), "Demo Product", ui.message(1), version.c_str());
     report("stop=%d", stop ? 1 : 0);
     return 0;
 }
 
-void set_background(const char* kind, const char* picture)
+void set_background(UiState& ui, const char* kind, const char* picture)
 {
-    settings.title_colour = 0x0000C000;    // green title
-    settings.top_colour = 0x000000FF;      // red at the top
-    settings.bottom_colour = 0x00FF0000;   // blue at the bottom
-    settings.mono_colour = strcmp(kind, "gradient") != 0;
-    display_title = message(0);
+    ui.settings.title_color = 0x0000C000;    // green title
+    ui.settings.top_color = 0x000000FF;      // red at the top
+    ui.settings.bottom_color = 0x00FF0000;   // blue at the bottom
+    ui.settings.mono_color = strcmp(kind, "gradient") != 0;
+    ui.display_title = ui.message(0);
     if (strcmp(kind, "blank") == 0)
-        display_title = "  \t ";
+        ui.display_title = "  \t ";
     if (strcmp(kind, "longtitle") == 0)
-        display_title = LongTitle;
+        ui.display_title = LongTitle;
     if (strcmp(kind, "picture") == 0)
-        report("picture loaded=%d", background_picture.load(picture) ? 1 : 0);
+        report("picture loaded=%d", ui.background_picture.load(picture) ? 1 : 0);
 }
 
-int run_background(const char* kind, const char* picture)
+int run_background(UiState& ui, const char* kind, const char* picture)
 {
-    set_background(kind, picture ? picture : "");
-    /* window = */ create_background_window(settings.instance);
+    set_background(ui, kind, picture ? picture : "");
+    /* window = */ create_background_window(ui);
     /* stopped = */ pump_messages();
-    /* button = */ MessageBoxA(message_owner(), "Background shown", "Driver", MB_OK);
-    exit_program();
+    /* button = */ MessageBoxA(message_owner(ui), "Background shown", "Driver", MB_OK);
+    exit_program(ui);
 }
 
 INT_PTR CALLBACK passive_procedure(HWND, UINT, WPARAM, LPARAM)
@@ -217,9 +214,9 @@ INT_PTR CALLBACK passive_procedure(HWND, UINT, WPARAM, LPARAM)
 
 // A modeless dialog of the same font and style as every template, measured
 // and destroyed again.
-int run_metrics()
+int run_metrics(UiState& ui)
 {
-    HWND dialog = CreateDialogParamA((HINSTANCE)settings.instance, "ReadmeDlg", nullptr, passive_procedure, 0);
+    HWND dialog = CreateDialogParamA((HINSTANCE)ui.settings.instance, "ReadmeDlg", nullptr, passive_procedure, 0);
     RECT units = { 0, 0, 1000, 1000 };
     /* ok = */ MapDialogRect(dialog, &units);
     RECT window;
@@ -232,35 +229,35 @@ int run_metrics()
     return 0;
 }
 
-void apply_options(int argc, char** argv)
+void apply_options(UiState& ui, int argc, char** argv)
 {
     for (int i = 2; i < argc; ++i) {
         if (strncmp(argv[i], "/lang:", 6) == 0)
-            current_language = atoi(argv[i] + 6);
+            ui.language = atoi(argv[i] + 6);
     }
 }
 
-int run_mode(int argc, char** argv)
+int run_mode(UiState& ui, int argc, char** argv)
 {
     const char* mode = argc > 1 ? argv[1] : "";
     const char* first = argc > 2 && argv[2][0] != '/' ? argv[2] : nullptr;
     const char* second = argc > 3 && argv[3][0] != '/' ? argv[3] : nullptr;
     if (strcmp(mode, "language") == 0)
-        return run_language();
+        return run_language(ui);
     if (strcmp(mode, "licence") == 0)
-        return run_text(LicenceDialog);
+        return run_text(ui, LicenseDialog);
     if (strcmp(mode, "readme") == 0)
-        return run_text(ReadmeDialog);
+        return run_text(ui, ReadmeDialog);
     if (strcmp(mode, "directory") == 0)
-        return run_directory(first ? first : "");
+        return run_directory(ui, first ? first : "");
     if (strcmp(mode, "progress") == 0)
-        return run_progress(first ? (uint32_t)atoi(first) : 5000, second && strcmp(second, "nocancel") == 0);
+        return run_progress(ui, first ? (uint32_t)atoi(first) : 5000, second && strcmp(second, "nocancel") == 0);
     if (strcmp(mode, "welcome") == 0)
-        return run_welcome();
+        return run_welcome(ui);
     if (strcmp(mode, "background") == 0)
-        return run_background(first ? first : "gradient", second);
+        return run_background(ui, first ? first : "gradient", second);
     if (strcmp(mode, "metrics") == 0)
-        return run_metrics();
+        return run_metrics(ui);
     report("unknown mode [%s]", mode);
     return 2;
 }
@@ -270,9 +267,11 @@ int run_mode(int argc, char** argv)
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
     init_system_locations();
-    settings.instance = instance;
-    settings.product_name = "Demo Product";
-    fill_message_table();
-    apply_options(__argc, __argv);
-    ExitProcess(run_mode(__argc, __argv));
+    UiState ui;
+    register_fatal_error_state(&ui);
+    ui.settings.instance = instance;
+    ui.settings.product_name = "Demo Product";
+    fill_message_table(ui);
+    apply_options(ui, __argc, __argv);
+    ExitProcess(run_mode(ui, __argc, __argv));
 }

@@ -1,4 +1,4 @@
-// The modal dialogs: language, licence, readme and directory, driven through their controls.
+// The modal dialogs: language, license, readme and directory, driven through their controls.
 #include "ui/directory_dialog.h"
 #include "ui/language_dialog.h"
 #include "ui/text_dialog.h"
@@ -34,6 +34,9 @@ struct Seen {
 
 Seen seen;
 
+// The state of the running test, for the steps that watch a dialog's effect on it.
+UiState* shown_state = nullptr;
+
 void see_common(HWND dialog)
 {
     seen.caption = window_text(dialog);
@@ -67,6 +70,7 @@ protected:
     {
         UiStateTest::SetUp();
         seen = Seen();
+        shown_state = &ui;
         for (const char* name : { "English", "Deutsch", "Nederlands" })
             names.append(String(name));
     }
@@ -89,7 +93,7 @@ bool move_then_double_click(HWND dialog)
     seen.selected = (int32_t)SendMessageA(list, LB_GETCURSEL, 0, 0);
     /* index = */ SendMessageA(list, LB_SETCURSEL, 1, 0);
     DialogScript::command(dialog, LANGUAGE_LIST, LBN_SELCHANGE);
-    seen.language_after_move = current_language;
+    seen.language_after_move = shown_state->language;
     seen.relabelled_accept = item_text(dialog, DIALOG_ACCEPT);
     seen.relabelled_decline = item_text(dialog, DIALOG_DECLINE);
     /* index = */ SendMessageA(list, LB_SETCURSEL, 2, 0);
@@ -100,10 +104,10 @@ bool move_then_double_click(HWND dialog)
 TEST_F(DialogTest, LanguageDialogListsRelabelsAndEndsOnDoubleClick)
 {
     OwnerWindow owner;
-    background_window = owner.handle();
+    ui.background_window = owner.handle();
     DialogScript script(move_then_double_click);
     ASSERT_TRUE(script.hooked());
-    EXPECT_EQ(choose_language(names), DIALOG_ACCEPT);
+    EXPECT_EQ(choose_language(ui, names), DIALOG_ACCEPT);
     ASSERT_EQ(script.seen(), 1);
     EXPECT_STREQ(seen.caption.c_str(), "Choose Your Language");
     ASSERT_EQ(seen.list_count, 3);
@@ -116,7 +120,7 @@ TEST_F(DialogTest, LanguageDialogListsRelabelsAndEndsOnDoubleClick)
     EXPECT_EQ(seen.language_after_move, 1);
     EXPECT_STREQ(seen.relabelled_accept.c_str(), "48/1");
     EXPECT_STREQ(seen.relabelled_decline.c_str(), "49/1");
-    EXPECT_EQ(current_language, 2);
+    EXPECT_EQ(ui.language, 2);
     EXPECT_EQ(seen.owner, owner.handle());
     EXPECT_TRUE(seen.centred);
 }
@@ -139,15 +143,15 @@ TEST_F(DialogTest, LanguageDialogAcceptKeepsTheSelectionAndDeclineAnswers1003)
 {
     {
         DialogScript script(click_accept);
-        EXPECT_EQ(choose_language(names), DIALOG_ACCEPT);
-        EXPECT_EQ(current_language, 0);
+        EXPECT_EQ(choose_language(ui, names), DIALOG_ACCEPT);
+        EXPECT_EQ(ui.language, 0);
         EXPECT_EQ(seen.owner, nullptr);
     }
-    current_language = 1;
+    ui.language = 1;
     DialogScript script(click_decline);
-    EXPECT_EQ(choose_language(names), DIALOG_DECLINE);
+    EXPECT_EQ(choose_language(ui, names), DIALOG_DECLINE);
     EXPECT_STREQ(seen.accept.c_str(), "48/1");
-    EXPECT_EQ(current_language, 1);
+    EXPECT_EQ(ui.language, 1);
 }
 
 // A selection that falls outside the list does not relabel, and accepting
@@ -159,7 +163,7 @@ bool clear_selection_then_accept(HWND dialog)
     DialogScript::command(dialog, LANGUAGE_LIST, LBN_SELCHANGE);
     /* index = */ SendMessageA(list, LB_SETCURSEL, (WPARAM)-1, 0);
     DialogScript::command(dialog, LANGUAGE_LIST, LBN_SELCHANGE);
-    seen.language_after_move = current_language;
+    seen.language_after_move = shown_state->language;
     seen.relabelled_accept = item_text(dialog, DIALOG_ACCEPT);
     DialogScript::command(dialog, DIALOG_ACCEPT);
     return true;
@@ -168,10 +172,10 @@ bool clear_selection_then_accept(HWND dialog)
 TEST_F(DialogTest, LanguageDialogWithoutSelection)
 {
     DialogScript script(clear_selection_then_accept);
-    EXPECT_EQ(choose_language(names), DIALOG_ACCEPT);
+    EXPECT_EQ(choose_language(ui, names), DIALOG_ACCEPT);
     EXPECT_EQ(seen.language_after_move, -1);
     EXPECT_STREQ(seen.relabelled_accept.c_str(), "48/1");
-    EXPECT_EQ(current_language, 0);
+    EXPECT_EQ(ui.language, 0);
 }
 
 bool read_text_then_accept(HWND dialog)
@@ -186,13 +190,13 @@ bool read_text_then_decline(HWND dialog)
     return click_decline(dialog);
 }
 
-TEST_F(DialogTest, LicenceDialogShowsItsTexts)
+TEST_F(DialogTest, LicenseDialogShowsItsTexts)
 {
-    current_language = 2;
+    ui.language = 2;
     OwnerWindow owner;
-    background_window = owner.handle();
+    ui.background_window = owner.handle();
     DialogScript script(read_text_then_accept);
-    EXPECT_EQ(show_text_dialog(LicenceDialog, "Line one\r\nLine two"), DIALOG_ACCEPT);
+    EXPECT_EQ(show_text_dialog(ui, LicenseDialog, "Line one\r\nLine two"), DIALOG_ACCEPT);
     EXPECT_STREQ(seen.text.c_str(), "Line one\r\nLine two");
     EXPECT_STREQ(seen.caption.c_str(), "44/2");
     EXPECT_STREQ(seen.accept.c_str(), "45/2");
@@ -205,7 +209,7 @@ TEST_F(DialogTest, LicenceDialogShowsItsTexts)
 TEST_F(DialogTest, ReadmeDialogShowsItsTextsAndDeclines)
 {
     DialogScript script(read_text_then_decline);
-    EXPECT_EQ(show_text_dialog(ReadmeDialog, "Read me"), DIALOG_DECLINE);
+    EXPECT_EQ(show_text_dialog(ui, ReadmeDialog, "Read me"), DIALOG_DECLINE);
     EXPECT_STREQ(seen.text.c_str(), "Read me");
     EXPECT_STREQ(seen.caption.c_str(), "50/0");
     EXPECT_STREQ(seen.accept.c_str(), "48/0");
@@ -227,7 +231,7 @@ bool try_other_commands(HWND dialog)
 TEST_F(DialogTest, TextDialogIgnoresOtherCommands)
 {
     DialogScript script(try_other_commands);
-    EXPECT_EQ(show_text_dialog(LicenceDialog, "x"), DialogScript::NotEnded);
+    EXPECT_EQ(show_text_dialog(ui, LicenseDialog, "x"), DialogScript::NotEnded);
 }
 
 bool type_directory_then_accept(HWND dialog)
@@ -243,10 +247,10 @@ bool type_directory_then_accept(HWND dialog)
 
 TEST_F(DialogTest, DirectoryDialogStoresTheTypedDirectory)
 {
-    current_language = 1;
-    settings.install_directory = "C:\\Program Files\\Demo";
+    ui.language = 1;
+    ui.settings.install_directory = "C:\\Program Files\\Demo";
     DialogScript script(type_directory_then_accept);
-    EXPECT_TRUE(choose_directory());
+    EXPECT_TRUE(choose_directory(ui));
     EXPECT_STREQ(seen.text.c_str(), "C:\\Program Files\\Demo");
     EXPECT_EQ(seen.limit, 259);
     EXPECT_STREQ(seen.caption.c_str(), "24/1");
@@ -255,7 +259,7 @@ TEST_F(DialogTest, DirectoryDialogStoresTheTypedDirectory)
     EXPECT_STREQ(seen.decline.c_str(), "49/1");
     EXPECT_STREQ(seen.relabelled_accept.c_str(), "52/1");
     EXPECT_TRUE(seen.centred);
-    EXPECT_STREQ(settings.install_directory.c_str(), "D:\\Typed  Path\\ ");
+    EXPECT_STREQ(ui.settings.install_directory.c_str(), "D:\\Typed  Path\\ ");
 }
 
 bool type_directory_then_decline(HWND dialog)
@@ -269,10 +273,10 @@ bool type_directory_then_decline(HWND dialog)
 
 TEST_F(DialogTest, DirectoryDialogCancelKeepsTheDirectory)
 {
-    settings.install_directory = "C:\\Kept";
+    ui.settings.install_directory = "C:\\Kept";
     DialogScript script(type_directory_then_decline);
-    EXPECT_FALSE(choose_directory());
-    EXPECT_STREQ(settings.install_directory.c_str(), "C:\\Kept");
+    EXPECT_FALSE(choose_directory(ui));
+    EXPECT_STREQ(ui.settings.install_directory.c_str(), "C:\\Kept");
 }
 
 class WelcomePromptTest : public UiStateTest {};
@@ -285,7 +289,7 @@ TEST_F(WelcomePromptTest, ShowsTheTextWithPlaceholdersAndStopsUnlessYes)
     {
         MessageBoxWatch watch(IDYES);
         ASSERT_TRUE(watch.hooked());
-        EXPECT_FALSE(welcome_prompt(owner.handle(), "Quill", text));
+        EXPECT_FALSE(welcome_prompt(owner.handle(), "Quill", text, "9.2"));
         ASSERT_EQ(watch.count(), 1);
         EXPECT_STREQ(watch.last().text.c_str(), want.c_str());
         EXPECT_STREQ(watch.last().caption.c_str(), "Quillpack Utility v9.2");
@@ -294,7 +298,7 @@ TEST_F(WelcomePromptTest, ShowsTheTextWithPlaceholdersAndStopsUnlessYes)
         EXPECT_EQ(watch.last().owner, owner.handle());
     }
     MessageBoxWatch watch(IDNO);
-    EXPECT_TRUE(welcome_prompt(owner.handle(), "Quill", text));
+    EXPECT_TRUE(welcome_prompt(owner.handle(), "Quill", text, "9.2"));
     EXPECT_EQ(watch.count(), 1);
 }
 

@@ -1,18 +1,15 @@
 // Error reporting to the user: the error box, the corrupt-installer error and system error lines.
 #include "ui/error_box.h"
 
-#include "platform/settings.h"
 #include "platform/system_error.h"
-#include "ui/message_table.h"
 #include "ui/question_box.h"
-#include "ui/windows.h"
+#include "ui/ui_state.h"
 
 #include "tests/support/message_box_watch.h"
 
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
-#include <utility>
 
 namespace {
 
@@ -21,42 +18,19 @@ const int32_t CorruptMessage = 13;
 const int32_t ErrorCaption = 21;
 const int32_t FailedOperation = 31;
 
-// An empty message table, interactive mode, and the process-wide state put
-// back afterwards.
+// An empty message table and interactive mode, in a state of the test's own.
 class ErrorBoxTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    void set_message(int32_t number, const char* text)
     {
-        saved_table = std::move(message_table);
-        message_table.clear();
-        saved_language = current_language;
-        current_language = 0;
-        saved_automatic = settings.automatic;
-        saved_errors = settings.errors_in_automatic_mode;
-        settings.automatic = false;
-        settings.errors_in_automatic_mode = false;
-    }
-    void TearDown() override
-    {
-        message_table = std::move(saved_table);
-        current_language = saved_language;
-        settings.automatic = saved_automatic;
-        settings.errors_in_automatic_mode = saved_errors;
-    }
-
-    static void set_message(int32_t number, const char* text)
-    {
-        if (message_table.count() <= number)
-            message_table.set_count(number + 1);
-        Array<String>* row = message_table.at(number);
+        if (ui.messages.count() <= number)
+            ui.messages.set_count(number + 1);
+        Array<String>* row = ui.messages.at(number);
         row->clear();
         row->append(String(text));
     }
 
-    MessageTable saved_table;
-    int32_t saved_language = 0;
-    bool saved_automatic = false;
-    bool saved_errors = false;
+    UiState ui;
 };
 
 TEST_F(ErrorBoxTest, ShowsFormattedTextWithStopIconAndOk)
@@ -64,7 +38,7 @@ TEST_F(ErrorBoxTest, ShowsFormattedTextWithStopIconAndOk)
     MessageBoxWatch watch(IDOK);
     ASSERT_TRUE(watch.hooked());
     set_message(ErrorCaption, "Fehler");
-    error_box("Cannot create %s (%d)", "C:\\x", 5);
+    error_box(ui, "Cannot create %s (%d)", "C:\\x", 5);
     ASSERT_EQ(watch.count(), 1);
     EXPECT_STREQ(watch.last().text.c_str(), "Cannot create C:\\x (5)");
     EXPECT_STREQ(watch.last().caption.c_str(), "Fehler");
@@ -79,7 +53,7 @@ TEST_F(ErrorBoxTest, CaptionIsErrorWhenMessage21IsEmpty)
 {
     MessageBoxWatch watch(IDOK);
     set_message(ErrorCaption + 5, "unrelated");
-    error_box("%s", "no caption");
+    error_box(ui, "%s", "no caption");
     ASSERT_EQ(watch.count(), 1);
     EXPECT_STREQ(watch.last().text.c_str(), "no caption");
     EXPECT_STREQ(watch.last().caption.c_str(), "Error");
@@ -90,8 +64,8 @@ TEST_F(ErrorBoxTest, BlankTextShowsNoBox)
 {
     MessageBoxWatch watch(IDOK);
     ASSERT_TRUE(watch.hooked());
-    error_box("%s", "");
-    error_box(" \t\r\n%s", " ");
+    error_box(ui, "%s", "");
+    error_box(ui, " \t\r\n%s", " ");
     EXPECT_EQ(watch.count(), 0);
 }
 
@@ -99,15 +73,13 @@ TEST_F(ErrorBoxTest, OwnedByTheMessageOwner)
 {
     HWND window = CreateWindowA("STATIC", "owner", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(window, nullptr);
-    WindowHandle saved = background_window;
-    background_window = window;
+    ui.background_window = window;
     {
         MessageBoxWatch watch(IDOK);
-        error_box("owned");
+        error_box(ui, "owned");
         ASSERT_EQ(watch.count(), 1);
         EXPECT_EQ(watch.last().owner, window);
     }
-    background_window = saved;
     /* ok = */ DestroyWindow(window);
 }
 
@@ -117,11 +89,11 @@ TEST_F(ErrorBoxTest, AutomaticModeSuppressesUnlessErrorsInAutomaticMode)
 {
     MessageBoxWatch watch(IDOK);
     ASSERT_TRUE(watch.hooked());
-    settings.automatic = true;
-    error_box("suppressed %d", 1);
+    ui.settings.automatic = true;
+    error_box(ui, "suppressed %d", 1);
     EXPECT_EQ(watch.count(), 0);
-    settings.errors_in_automatic_mode = true;
-    error_box("shown %d", 2);
+    ui.settings.errors_in_automatic_mode = true;
+    error_box(ui, "shown %d", 2);
     ASSERT_EQ(watch.count(), 1);
     EXPECT_STREQ(watch.last().text.c_str(), "shown 2");
 }
@@ -135,7 +107,7 @@ TEST_F(ErrorBoxTest, QuestionBoxGoesOnOnlyOnYes)
     const Case cases[] = { { IDYES, true }, { IDNO, false } };
     for (const Case& c : cases) {
         MessageBoxWatch watch(c.answer);
-        EXPECT_EQ(question_box("Remove the shared file?", "Question"), c.want);
+        EXPECT_EQ(question_box(ui, "Remove the shared file?", "Question"), c.want);
         ASSERT_EQ(watch.count(), 1);
         EXPECT_STREQ(watch.last().text.c_str(), "Remove the shared file?");
         EXPECT_STREQ(watch.last().caption.c_str(), "Question");
@@ -149,26 +121,26 @@ TEST_F(ErrorBoxTest, QuestionBoxGoesOnOnlyOnYes)
 TEST_F(ErrorBoxTest, CorruptInstallerUsesTheBuiltInTextWithItsCode)
 {
     // The test binary reports fatal errors on stderr as "FATAL ERROR: <text>".
-    EXPECT_EXIT(corrupt_installer(47), ::testing::ExitedWithCode(1),
+    EXPECT_EXIT(corrupt_installer(ui, 47), ::testing::ExitedWithCode(1),
                 "FATAL ERROR: This installation program is corrupt\\.  This is usually caused by a faulty "
                 "download, but it can also be caused by a virus on your computer\\.  The installation cannot "
                 "proceed\\.\r\n\r\nDelete the corrupted installer \\(to prevent caching\\), then re-download "
                 "it\\.  If the problem persists, check your system for viruses\\.\r\n\r\nError code: 47\n");
     set_message(CorruptMessage, "");
-    EXPECT_EXIT(corrupt_installer(110), ::testing::ExitedWithCode(1), "\r\n\r\nError code: 110\n");
+    EXPECT_EXIT(corrupt_installer(ui, 110), ::testing::ExitedWithCode(1), "\r\n\r\nError code: 110\n");
 }
 
 TEST_F(ErrorBoxTest, CorruptInstallerUsesMessage13AsFormat)
 {
     set_message(CorruptMessage, "Beschaedigt (<product>), Code %d.");
-    settings.product_name = "Tool";
-    EXPECT_EXIT(corrupt_installer(25), ::testing::ExitedWithCode(1), "FATAL ERROR: Beschaedigt \\(Tool\\), Code 25\\.\n");
+    ui.settings.product_name = "Tool";
+    EXPECT_EXIT(corrupt_installer(ui, 25), ::testing::ExitedWithCode(1), "FATAL ERROR: Beschaedigt \\(Tool\\), Code 25\\.\n");
 }
 
 TEST_F(ErrorBoxTest, CorruptInstallerIsShownInAutomaticMode)
 {
-    settings.automatic = true;
-    EXPECT_EXIT(corrupt_installer(20), ::testing::ExitedWithCode(1), "Error code: 20");
+    ui.settings.automatic = true;
+    EXPECT_EXIT(corrupt_installer(ui, 20), ::testing::ExitedWithCode(1), "Error code: 20");
 }
 
 TEST_F(ErrorBoxTest, SystemErrorTextDescribesTheLastError)
@@ -201,13 +173,13 @@ TEST_F(ErrorBoxTest, AppendSystemErrorLine)
     String description(system_error_text());
     SetLastError(ERROR_FILE_NOT_FOUND);
     String report("earlier\r\n");
-    append_system_error(report, "C:\\x.dll");
+    append_system_error(ui, report, "C:\\x.dll");
     EXPECT_STREQ(report.c_str(), ("earlier\r\nFailed: C:\\x.dll\r\n" + description + "\r\n").c_str());
 
     set_message(FailedOperation, "");
     SetLastError(0);
     String bare;
-    append_system_error(bare, "y");
+    append_system_error(ui, bare, "y");
     EXPECT_STREQ(bare.c_str(), " y\r\n\r\n");
 }
 
@@ -218,10 +190,10 @@ TEST_F(ErrorBoxTest, ShownForTheEndToEndTrace)
 {
     if (!getenv("QPK_SHOW_ERROR_BOXES"))
         GTEST_SKIP() << "shows an unanswered box; run by tests/e2e/error_box_test.py";
-    settings.automatic = true;
-    error_box("suppressed in automatic mode %d", 1);
-    settings.errors_in_automatic_mode = true;
-    error_box("shown in automatic mode %d", 2);
+    ui.settings.automatic = true;
+    error_box(ui, "suppressed in automatic mode %d", 1);
+    ui.settings.errors_in_automatic_mode = true;
+    error_box(ui, "shown in automatic mode %d", 2);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The vertical colour gradient of the background window, drawn into memory.
+// The vertical color gradient of the background window, drawn into memory.
 #include "ui/gradient.h"
 
 #include "tests/ui/canvas.h"
@@ -13,15 +13,15 @@ const uint32_t Blue = 0x00FF0000;
 const uint32_t Black = 0;
 const uint32_t White = 0x00FFFFFF;
 
-// Every row of the bands carries the colour of its band, in the order of the
-// band colours, and each band is band rows high.
+// Every row of the bands carries the color of its band, in the order of the
+// band colors, and each band is band rows high.
 void expect_bands(const Canvas& canvas, const RECT& rect, uint32_t top, uint32_t bottom, int band_rows)
 {
     GradientBands bands = gradient_bands(rect.top, rect.bottom);
     ASSERT_EQ(bands.band, band_rows);
-    BandColours colours(top, bottom, bands.count);
+    BandColors colors(top, bottom, bands.count);
     for (LONG y = rect.top; y < rect.bottom; y += bands.band) {
-        uint32_t want = colours.next();
+        uint32_t want = colors.next();
         for (LONG row = y; row < y + bands.band && row < rect.bottom; ++row) {
             ASSERT_EQ(canvas.pixel(rect.left, row), want) << "row " << row;
             ASSERT_EQ(canvas.pixel(rect.right - 1, row), want) << "row " << row;
@@ -36,7 +36,7 @@ TEST(PaintGradientBands, FourHundredEightyRowsInTwoRowBands)
     RECT rect = { 0, 0, 8, 480 };
     paint_gradient_bands(canvas.dc(), Red, rect, Black);
     expect_bands(canvas, rect, Red, Black, 2);
-    // The first band already carries one step; the last reaches the bottom colour.
+    // The first band already carries one step; the last reaches the bottom color.
     EXPECT_EQ(canvas.pixel(0, 0), 0x000000FEu);
     EXPECT_EQ(canvas.pixel(0, 479), Black);
 }
@@ -66,13 +66,13 @@ TEST(PaintGradientBands, StaysInsideTheRectangleButItsRightColumn)
     EXPECT_EQ(canvas.count(White, 0, 50, 20, 60), 20 * 10);
 }
 
-// Each channel of a colour, for comparing gradients that the system draws.
-int channel(uint32_t colour, int shift)
+// Each channel of a color, for comparing gradients that the system draws.
+int channel(uint32_t color, int shift)
 {
-    return (int)((colour >> shift) & 0xFF);
+    return (int)((color >> shift) & 0xFF);
 }
 
-TEST(PaintGradient, RunsFromTheTopColourToTheBottomColour)
+TEST(PaintGradient, RunsFromTheTopColorToTheBottomColor)
 {
     Canvas canvas(16, 256);
     ASSERT_TRUE(canvas.ready());
@@ -82,7 +82,7 @@ TEST(PaintGradient, RunsFromTheTopColourToTheBottomColour)
     uint32_t last = canvas.pixel(15, 255);
     EXPECT_LE(channel(last, 0), 2);
     EXPECT_GE(channel(last, 16), 253);
-    // Red falls and blue rises from row to row, and a row is one colour.
+    // Red falls and blue rises from row to row, and a row is one color.
     for (int y = 1; y < 256; ++y) {
         uint32_t above = canvas.pixel(0, y - 1);
         uint32_t here = canvas.pixel(0, y);

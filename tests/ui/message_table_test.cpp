@@ -1,50 +1,35 @@
 // The message table and the lookup that fills in its two placeholders.
 #include "ui/message_table.h"
 
-#include "platform/settings.h"
 #include "platform/system_locations.h"
+#include "ui/ui_state.h"
 
 #include <gtest/gtest.h>
 
-#include <utility>
-
 namespace {
 
-// Gives every test an empty table, language 0 and a known product name, and
-// puts the process-wide state back afterwards.
+// Gives every test a state of its own: an empty table, language 0 and a
+// known product name.
 class MessageTableTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         init_system_locations();
-        saved_table = std::move(message_table);
-        message_table.clear();
-        saved_language = current_language;
-        current_language = 0;
-        saved_product = settings.product_name;
-        settings.product_name = "Quill Editor";
-    }
-    void TearDown() override
-    {
-        message_table = std::move(saved_table);
-        current_language = saved_language;
-        settings.product_name = saved_product;
+        ui.settings.product_name = "Quill Editor";
     }
 
     // Makes the table count rows, each with one entry per given text.
-    static void fill(int32_t count, std::initializer_list<const char*> texts)
+    void fill(int32_t count, std::initializer_list<const char*> texts)
     {
-        message_table.set_count(count);
+        ui.messages.set_count(count);
         for (int32_t row = 0; row < count; ++row)
             for (const char* text : texts)
-                message_table.at(row)->append(String(text));
+                ui.messages.at(row)->append(String(text));
     }
 
     static String windows() { return windows_directory(); }
 
-    MessageTable saved_table;
-    int32_t saved_language = 0;
-    String saved_product;
+    UiState ui;
 };
 
 TEST_F(MessageTableTest, PlaceholdersInAnyLetterCase)
@@ -63,12 +48,12 @@ TEST_F(MessageTableTest, PlaceholdersInAnyLetterCase)
         { "", String() },
     };
     int32_t rows = (int32_t)(sizeof cases / sizeof cases[0]);
-    message_table.set_count(rows);
+    ui.messages.set_count(rows);
     for (int32_t i = 0; i < rows; ++i)
-        message_table.at(i)->append(String(cases[i].text));
+        ui.messages.at(i)->append(String(cases[i].text));
     for (int32_t i = 0; i < rows; ++i) {
         SCOPED_TRACE(cases[i].text);
-        EXPECT_STREQ(message(i), cases[i].want.c_str());
+        EXPECT_STREQ(ui.message(i), cases[i].want.c_str());
     }
 }
 
@@ -77,60 +62,60 @@ TEST_F(MessageTableTest, PlaceholdersInAnyLetterCase)
 // directory's replacement could not happen.
 TEST_F(MessageTableTest, ProductIsReplacedBeforeWindowsDirectory)
 {
-    settings.product_name = "A<os>B";
+    ui.settings.product_name = "A<os>B";
     fill(1, { "[<product>]" });
-    EXPECT_STREQ(message(0), ("[A" + windows() + "B]").c_str());
+    EXPECT_STREQ(ui.message(0), ("[A" + windows() + "B]").c_str());
 }
 
 TEST_F(MessageTableTest, FirstLookupFixesTheText)
 {
     fill(2, { "Welcome to <product>", "Willkommen bei <product>" });
-    const char* first = message(0);
+    const char* first = ui.message(0);
     EXPECT_STREQ(first, "Welcome to Quill Editor");
 
-    settings.product_name = "Other Name";
-    EXPECT_STREQ(message(0), "Welcome to Quill Editor");
-    EXPECT_EQ(message(0), first);
+    ui.settings.product_name = "Other Name";
+    EXPECT_STREQ(ui.message(0), "Welcome to Quill Editor");
+    EXPECT_EQ(ui.message(0), first);
     // The replacement was made in the table itself, in that entry only.
-    EXPECT_STREQ(message_table.at(0)->at(0)->c_str(), "Welcome to Quill Editor");
-    EXPECT_STREQ(message_table.at(0)->at(1)->c_str(), "Willkommen bei <product>");
-    EXPECT_STREQ(message(1), "Welcome to Other Name");
-    current_language = 1;
-    EXPECT_STREQ(message(0), "Willkommen bei Other Name");
+    EXPECT_STREQ(ui.messages.at(0)->at(0)->c_str(), "Welcome to Quill Editor");
+    EXPECT_STREQ(ui.messages.at(0)->at(1)->c_str(), "Willkommen bei <product>");
+    EXPECT_STREQ(ui.message(1), "Welcome to Other Name");
+    ui.language = 1;
+    EXPECT_STREQ(ui.message(0), "Willkommen bei Other Name");
 }
 
 TEST_F(MessageTableTest, CurrentLanguageChoosesTheEntry)
 {
     fill(3, { "yes", "ja", "oui" });
     for (int32_t language = 0; language < 3; ++language) {
-        current_language = language;
-        EXPECT_STREQ(message(2), (language == 0 ? "yes" : language == 1 ? "ja" : "oui"));
+        ui.language = language;
+        EXPECT_STREQ(ui.message(2), (language == 0 ? "yes" : language == 1 ? "ja" : "oui"));
     }
 }
 
 TEST_F(MessageTableTest, MissingRowsAndLanguagesGiveTheEmptyText)
 {
-    EXPECT_STREQ(message(0), "");
+    EXPECT_STREQ(ui.message(0), "");
 
     fill(64, { "text" });
-    EXPECT_STREQ(message(63), "text");
-    EXPECT_STREQ(message(64), "");
-    EXPECT_STREQ(message(5000), "");
-    EXPECT_STREQ(message(-1), "");
+    EXPECT_STREQ(ui.message(63), "text");
+    EXPECT_STREQ(ui.message(64), "");
+    EXPECT_STREQ(ui.message(5000), "");
+    EXPECT_STREQ(ui.message(-1), "");
 
-    current_language = 1;
-    EXPECT_STREQ(message(0), "");
-    current_language = -1;
-    EXPECT_STREQ(message(0), "");
+    ui.language = 1;
+    EXPECT_STREQ(ui.message(0), "");
+    ui.language = -1;
+    EXPECT_STREQ(ui.message(0), "");
 
-    current_language = 1;
-    message_table.at(5)->append(String("second <product>"));
-    EXPECT_STREQ(message(5), "second Quill Editor");
-    EXPECT_STREQ(message(6), "");
-    message_table.at(7)->clear();
-    current_language = 0;
-    EXPECT_STREQ(message(7), "");
-    EXPECT_EQ(message_table.count(), 64);
+    ui.language = 1;
+    ui.messages.at(5)->append(String("second <product>"));
+    EXPECT_STREQ(ui.message(5), "second Quill Editor");
+    EXPECT_STREQ(ui.message(6), "");
+    ui.messages.at(7)->clear();
+    ui.language = 0;
+    EXPECT_STREQ(ui.message(7), "");
+    EXPECT_EQ(ui.messages.count(), 64);
 }
 
 }  // namespace

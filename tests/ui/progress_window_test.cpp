@@ -13,13 +13,9 @@ namespace {
 
 class ProgressWindowTest : public UiStateTest {
 protected:
-    void TearDown() override
-    {
-        destroy_progress_window();
-        UiStateTest::TearDown();
-    }
+    void TearDown() override { destroy_progress_window(ui); }
 
-    static HWND button() { return GetDlgItem(progress_window, DIALOG_DECLINE); }
+    HWND button() { return GetDlgItem(ui.progress_window, DIALOG_DECLINE); }
 
     // A message waiting in the thread's queue, for telling whether a call pumped.
     static void post_marker() { /* ok = */ PostThreadMessageA(GetCurrentThreadId(), Marker, 0, 0); }
@@ -34,146 +30,145 @@ protected:
 
 TEST_F(ProgressWindowTest, CreatesTheWindowWithItsTexts)
 {
-    current_language = 1;
-    create_progress_window();
-    ASSERT_NE(progress_window, nullptr);
-    EXPECT_EQ(message_owner(), progress_window);
-    EXPECT_STREQ(window_text(progress_window).c_str(), "54/1");
-    EXPECT_STREQ(item_text(progress_window, DIALOG_HEADING).c_str(), "39/1");
-    EXPECT_STREQ(item_text(progress_window, DIALOG_DECLINE).c_str(), "49/1");
+    ui.language = 1;
+    create_progress_window(ui, true);
+    ASSERT_NE(ui.progress_window, nullptr);
+    EXPECT_EQ(message_owner(ui), ui.progress_window);
+    EXPECT_STREQ(window_text(ui.progress_window).c_str(), "54/1");
+    EXPECT_STREQ(item_text(ui.progress_window, DIALOG_HEADING).c_str(), "39/1");
+    EXPECT_STREQ(item_text(ui.progress_window, DIALOG_DECLINE).c_str(), "49/1");
     EXPECT_TRUE(IsWindowEnabled(button()));
 }
 
 // The bar lies over the frame and one pixel beyond it on every side.
 TEST_F(ProgressWindowTest, BarCoversTheFrame)
 {
-    create_progress_window();
-    ASSERT_NE(progress_bar(), nullptr);
+    create_progress_window(ui, true);
+    ASSERT_NE(ui.progress_bar, nullptr);
     char class_name[32] = "";
-    /* length = */ GetClassNameA(progress_bar(), class_name, sizeof class_name);
+    /* length = */ GetClassNameA(ui.progress_bar, class_name, sizeof class_name);
     EXPECT_STREQ(class_name, "msctls_progress32");
     RECT frame, bar;
-    ASSERT_TRUE(GetWindowRect(GetDlgItem(progress_window, PROGRESS_FRAME), &frame));
-    ASSERT_TRUE(GetWindowRect(progress_bar(), &bar));
+    ASSERT_TRUE(GetWindowRect(GetDlgItem(ui.progress_window, PROGRESS_FRAME), &frame));
+    ASSERT_TRUE(GetWindowRect(ui.progress_bar, &bar));
     EXPECT_EQ(bar.left, frame.left - 1);
     EXPECT_EQ(bar.top, frame.top - 1);
     EXPECT_EQ(bar.right, frame.right + 2);
     EXPECT_EQ(bar.bottom, frame.bottom + 2);
-    EXPECT_EQ(SendMessageA(progress_bar(), PBM_GETRANGE, FALSE, 0), 100);
+    EXPECT_EQ(SendMessageA(ui.progress_bar, PBM_GETRANGE, FALSE, 0), 100);
 }
 
 TEST_F(ProgressWindowTest, DestroyForgetsTheWindow)
 {
-    create_progress_window();
-    HWND window = progress_window;
-    destroy_progress_window();
-    EXPECT_EQ(progress_window, nullptr);
-    EXPECT_EQ(progress_bar(), nullptr);
+    create_progress_window(ui, true);
+    HWND window = ui.progress_window;
+    destroy_progress_window(ui);
+    EXPECT_EQ(ui.progress_window, nullptr);
+    EXPECT_EQ(ui.progress_bar, nullptr);
     EXPECT_FALSE(IsWindow(window));
-    destroy_progress_window();
-    EXPECT_EQ(progress_window, nullptr);
+    destroy_progress_window(ui);
+    EXPECT_EQ(ui.progress_window, nullptr);
 }
 
 TEST_F(ProgressWindowTest, StatusTextsAndPosition)
 {
-    create_progress_window();
-    EXPECT_FALSE(set_progress_text("%d files of %s", 3, "7"));
-    EXPECT_STREQ(item_text(progress_window, PROGRESS_STATUS).c_str(), "3 files of 7");
-    current_language = 2;
-    EXPECT_FALSE(show_status(36));
-    EXPECT_STREQ(item_text(progress_window, PROGRESS_STATUS).c_str(), "36/2");
-    EXPECT_FALSE(set_progress(40));
-    EXPECT_EQ(SendMessageA(progress_bar(), PBM_GETPOS, 0, 0), 40);
-    show_stage(62, 85);
-    EXPECT_STREQ(item_text(progress_window, PROGRESS_STATUS).c_str(), "62/2");
-    EXPECT_EQ(SendMessageA(progress_bar(), PBM_GETPOS, 0, 0), 85);
+    create_progress_window(ui, true);
+    EXPECT_FALSE(set_progress_text(ui, "%d files of %s", 3, "7"));
+    EXPECT_STREQ(item_text(ui.progress_window, PROGRESS_STATUS).c_str(), "3 files of 7");
+    ui.language = 2;
+    EXPECT_FALSE(show_status(ui, 36));
+    EXPECT_STREQ(item_text(ui.progress_window, PROGRESS_STATUS).c_str(), "36/2");
+    EXPECT_FALSE(set_progress(ui, 40));
+    EXPECT_EQ(SendMessageA(ui.progress_bar, PBM_GETPOS, 0, 0), 40);
+    show_stage(ui, 62, 85);
+    EXPECT_STREQ(item_text(ui.progress_window, PROGRESS_STATUS).c_str(), "62/2");
+    EXPECT_EQ(SendMessageA(ui.progress_bar, PBM_GETPOS, 0, 0), 85);
 }
 
 // A message text is shown as it is, even when it holds a '%'.
 TEST_F(ProgressWindowTest, StatusMessageIsNotAFormat)
 {
-    message_table.at(29)->at(0)->assign("100% done %s");
-    create_progress_window();
-    /* stopped = */ show_status(29);
-    EXPECT_STREQ(item_text(progress_window, PROGRESS_STATUS).c_str(), "100% done %s");
+    ui.messages.at(29)->at(0)->assign("100% done %s");
+    create_progress_window(ui, true);
+    /* stopped = */ show_status(ui, 29);
+    EXPECT_STREQ(item_text(ui.progress_window, PROGRESS_STATUS).c_str(), "100% done %s");
 }
 
 TEST_F(ProgressWindowTest, UpdatesAnswerTrueAfterAClosingMessage)
 {
-    create_progress_window();
+    create_progress_window(ui, true);
     PostQuitMessage(0);
-    EXPECT_TRUE(set_progress(10));
+    EXPECT_TRUE(set_progress(ui, 10));
     PostQuitMessage(0);
-    EXPECT_TRUE(set_progress_text("x"));
+    EXPECT_TRUE(set_progress_text(ui, "x"));
 }
 
 TEST_F(ProgressWindowTest, NoCancelDisablesTheButtonAndItsCommand)
 {
-    product_flags = NoCancel;
-    create_progress_window();
+    create_progress_window(ui, false);
     EXPECT_FALSE(IsWindowEnabled(button()));
     MessageBoxWatch watch(IDYES);
     ASSERT_TRUE(watch.hooked());
-    /* result = */ SendMessageA(progress_window, WM_COMMAND, MAKEWPARAM(DIALOG_DECLINE, BN_CLICKED), (LPARAM)button());
+    /* result = */ SendMessageA(ui.progress_window, WM_COMMAND, MAKEWPARAM(DIALOG_DECLINE, BN_CLICKED), (LPARAM)button());
     EXPECT_EQ(watch.count(), 0);
 }
 
 TEST_F(ProgressWindowTest, CancelButtonAsksAndGoesOnAfterNo)
 {
-    current_language = 1;
-    create_progress_window();
+    ui.language = 1;
+    create_progress_window(ui, true);
     MessageBoxWatch watch(IDNO);
     ASSERT_TRUE(watch.hooked());
-    /* result = */ SendMessageA(progress_window, WM_COMMAND, MAKEWPARAM(DIALOG_DECLINE, BN_CLICKED), (LPARAM)button());
+    /* result = */ SendMessageA(ui.progress_window, WM_COMMAND, MAKEWPARAM(DIALOG_DECLINE, BN_CLICKED), (LPARAM)button());
     ASSERT_EQ(watch.count(), 1);
     EXPECT_STREQ(watch.last().text.c_str(), "28/1");
     EXPECT_STREQ(watch.last().caption.c_str(), "20/1");
     EXPECT_TRUE(watch.last().has_yes);
     EXPECT_TRUE(watch.last().has_no);
     EXPECT_TRUE(watch.last().question_icon);
-    EXPECT_EQ(watch.last().owner, progress_window);
-    EXPECT_NE(progress_window, nullptr);
+    EXPECT_EQ(watch.last().owner, ui.progress_window);
+    EXPECT_NE(ui.progress_window, nullptr);
 }
 
-void cancel_with_yes()
+void cancel_with_yes(UiState& ui)
 {
-    create_progress_window();
+    create_progress_window(ui, true);
     MessageBoxWatch watch(IDYES);
-    confirm_cancel();
+    confirm_cancel(ui);
 }
 
 TEST_F(ProgressWindowTest, CancelEndsTheProgramOnYes)
 {
-    EXPECT_EXIT(cancel_with_yes(), ::testing::ExitedWithCode(1), "");
+    EXPECT_EXIT(cancel_with_yes(ui), ::testing::ExitedWithCode(1), "");
 }
 
 TEST_F(ProgressWindowTest, PauseOfZeroDoesNotPump)
 {
-    create_progress_window();
+    create_progress_window(ui, true);
     /* stopped = */ pump_messages();
     post_marker();
-    pause_progress(0);
+    pause_progress(ui, 0);
     EXPECT_TRUE(marker_waiting());
 }
 
 TEST_F(ProgressWindowTest, PauseInAutomaticModeDoesNotPump)
 {
-    settings.automatic = true;
-    create_progress_window();
+    ui.settings.automatic = true;
+    create_progress_window(ui, true);
     /* stopped = */ pump_messages();
     post_marker();
-    pause_progress(60000);
+    pause_progress(ui, 60000);
     EXPECT_TRUE(marker_waiting());
 }
 
 // The pause pumps first, and a closing message ends it at once.
 TEST_F(ProgressWindowTest, PauseStopsAtAClosingMessage)
 {
-    create_progress_window();
-    /* stopped = */ show_status(8);
+    create_progress_window(ui, true);
+    /* stopped = */ show_status(ui, 8);
     post_marker();
     PostQuitMessage(0);
-    pause_progress(3000);
+    pause_progress(ui, 3000);
     EXPECT_FALSE(marker_waiting());
 }
 

@@ -73,7 +73,7 @@ TEST(TitleFont, StopsAtSixPoints)
     EXPECT_EQ(FittedFont(canvas.dc(), title, 0).points, 6);
 }
 
-TEST(DrawTitle, WritesAtTheTopLeftInTheColour)
+TEST(DrawTitle, WritesAtTheTopLeftInTheColor)
 {
     Canvas canvas(400, 80, White);
     ASSERT_TRUE(canvas.ready());

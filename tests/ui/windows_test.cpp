@@ -1,6 +1,8 @@
 // The owner of message boxes and the message pump.
 #include "ui/windows.h"
 
+#include "ui/ui_state.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -17,15 +19,16 @@ TEST(Windows, MessageOwnerPrefersTheProgressWindow)
 {
     ScratchWindow background, progress;
     ASSERT_TRUE(background.handle && progress.handle);
-    EXPECT_EQ(message_owner(), nullptr);
-    background_window = background.handle;
-    EXPECT_EQ(message_owner(), background.handle);
-    progress_window = progress.handle;
-    EXPECT_EQ(message_owner(), progress.handle);
-    background_window = nullptr;
-    EXPECT_EQ(message_owner(), progress.handle);
-    progress_window = nullptr;
-    EXPECT_EQ(message_owner(), nullptr);
+    UiState ui;
+    EXPECT_EQ(message_owner(ui), nullptr);
+    ui.background_window = background.handle;
+    EXPECT_EQ(message_owner(ui), background.handle);
+    ui.progress_window = progress.handle;
+    EXPECT_EQ(message_owner(ui), progress.handle);
+    ui.background_window = nullptr;
+    EXPECT_EQ(message_owner(ui), progress.handle);
+    ui.progress_window = nullptr;
+    EXPECT_EQ(message_owner(ui), nullptr);
 }
 
 // Thread messages, so that no window procedure acts on them (a WM_CLOSE

@@ -21,11 +21,11 @@ void put_32(String& out, int32_t at, uint32_t value)
 }
 
 // A packed bitmap with a core header: width, height and bit count at their
-// 16-bit places, then `colours` 3-byte entries and `pixels` bytes of bits.
-String core_bitmap(uint32_t width, uint32_t height, uint32_t bits, int32_t colours, int32_t pixels)
+// 16-bit places, then `colors` 3-byte entries and `pixels` bytes of bits.
+String core_bitmap(uint32_t width, uint32_t height, uint32_t bits, int32_t colors, int32_t pixels)
 {
     String packed;
-    packed.set_length(12 + colours * 3 + pixels);
+    packed.set_length(12 + colors * 3 + pixels);
     for (int32_t i = 0; i < packed.length(); ++i)
         packed.at(i) = (char)(i * 7 + 1);
     put_32(packed, 0, 12);
@@ -36,11 +36,11 @@ String core_bitmap(uint32_t width, uint32_t height, uint32_t bits, int32_t colou
     return packed;
 }
 
-// A packed bitmap with an info header; used is its colours-used field.
-String info_bitmap(int32_t width, int32_t height, uint32_t bits, uint32_t used, int32_t colours, int32_t pixels)
+// A packed bitmap with an info header; used is its colors-used field.
+String info_bitmap(int32_t width, int32_t height, uint32_t bits, uint32_t used, int32_t colors, int32_t pixels)
 {
     String packed;
-    packed.set_length(40 + colours * 4 + pixels);
+    packed.set_length(40 + colors * 4 + pixels);
     for (int32_t i = 0; i < packed.length(); ++i)
         packed.at(i) = (char)(i * 5 + 3);
     put_32(packed, 0, 40);
@@ -54,7 +54,7 @@ String info_bitmap(int32_t width, int32_t height, uint32_t bits, uint32_t used, 
 }
 
 struct Fields {
-    int32_t width, height, bits_offset, colour_count, bit_count, entry_size;
+    int32_t width, height, bits_offset, color_count, bit_count, entry_size;
 };
 
 void expect_fields(const Bitmap& picture, const Fields& want)
@@ -62,7 +62,7 @@ void expect_fields(const Bitmap& picture, const Fields& want)
     EXPECT_EQ(picture.width, want.width);
     EXPECT_EQ(picture.height, want.height);
     EXPECT_EQ(picture.bits_offset, want.bits_offset);
-    EXPECT_EQ(picture.colour_count, want.colour_count);
+    EXPECT_EQ(picture.color_count, want.color_count);
     EXPECT_EQ(picture.bit_count, want.bit_count);
     EXPECT_EQ(picture.entry_size, want.entry_size);
 }
@@ -125,7 +125,7 @@ TEST(Bitmap, SaveThenLoadRoundTrips)
         ASSERT_TRUE(file.seek(0));
         EXPECT_TRUE(loaded.read_from(file));
         EXPECT_TRUE(loaded.data.equals(packed));
-        expect_fields(loaded, { saved.width, saved.height, saved.bits_offset, saved.colour_count,
+        expect_fields(loaded, { saved.width, saved.height, saved.bits_offset, saved.color_count,
                                 saved.bit_count, saved.entry_size });
     }
 }

@@ -1,4 +1,4 @@
-// The arithmetic of the banded gradient: band height, step count and the colour of each band.
+// The arithmetic of the banded gradient: band height, step count and the color of each band.
 #include "ui/gradient_bands.h"
 
 #include <gtest/gtest.h>
@@ -97,28 +97,28 @@ TEST(ChannelStepper, CountBelowOneIsTakenAsOne)
 }
 
 // Red from 0xFF to 0 over the 240 bands of a 480-row screen.
-TEST(BandColours, RedFallsToZeroAtTheLastBand)
+TEST(BandColors, RedFallsToZeroAtTheLastBand)
 {
     GradientBands bands = gradient_bands(0, 480);
-    BandColours colours(0x000000FF, 0, bands.count);
+    BandColors colors(0x000000FF, 0, bands.count);
     uint32_t previous = 0xFF;
     int32_t double_falls = 0;
     for (int32_t band = 1; band <= bands.count; ++band) {
-        uint32_t colour = colours.next();
-        EXPECT_EQ(colour & 0xFFFF00u, 0u) << "band " << band;
-        uint32_t fall = previous - colour;
+        uint32_t color = colors.next();
+        EXPECT_EQ(color & 0xFFFF00u, 0u) << "band " << band;
+        uint32_t fall = previous - color;
         EXPECT_TRUE(fall == 1 || fall == 2) << "band " << band << " fell by " << fall;
         double_falls += fall == 2;
         if (band == 1) {
-            EXPECT_EQ(colour, 0xFEu);
+            EXPECT_EQ(color, 0xFEu);
         }
-        previous = colour;
+        previous = color;
     }
     EXPECT_EQ(previous, 0u);
     EXPECT_EQ(double_falls, 15);
 }
 
-TEST(BandColours, EveryChannelReachesTheBottomColour)
+TEST(BandColors, EveryChannelReachesTheBottomColor)
 {
     struct Case {
         uint32_t top, bottom;
@@ -132,19 +132,19 @@ TEST(BandColours, EveryChannelReachesTheBottomColour)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.top << " to " << c.bottom);
-        BandColours colours(c.top, c.bottom, c.count);
-        uint32_t colour = 0;
+        BandColors colors(c.top, c.bottom, c.count);
+        uint32_t color = 0;
         for (int32_t band = 0; band < c.count; ++band)
-            colour = colours.next();
-        EXPECT_EQ(colour, c.bottom);
+            color = colors.next();
+        EXPECT_EQ(color, c.bottom);
     }
 }
 
-// A rising channel: the first band is already one step above the top colour.
-TEST(BandColours, FirstBandCarriesOneStep)
+// A rising channel: the first band is already one step above the top color.
+TEST(BandColors, FirstBandCarriesOneStep)
 {
-    BandColours colours(0x00000000, 0x00F00000, 240);
-    EXPECT_EQ(colours.next(), 0x00010000u);
+    BandColors colors(0x00000000, 0x00F00000, 240);
+    EXPECT_EQ(colors.next(), 0x00010000u);
 }
 
 }  // namespace

@@ -1,14 +1,12 @@
-// The working values derived from a read script: names, folders, colours and the background picture.
-#include "archive/script_defaults.h"
+// The working values derived from a read script: names, folders, colors and the background picture.
+#include "install/script_defaults.h"
 
 #include "archive/product_flags.h"
-#include "install/shared_path.h"
+#include "install/run_state.h"
 #include "platform/file_system.h"
 #include "platform/path.h"
-#include "platform/settings.h"
 #include "platform/shell_folders.h"
 #include "platform/system_locations.h"
-#include "ui/background_window.h"
 
 #include <gtest/gtest.h>
 
@@ -19,25 +17,25 @@ protected:
     void SetUp() override
     {
         init_system_locations();
-        settings.product_name = "Tool";
-        settings.title_colour = 1;
-        settings.top_colour = 2;
-        settings.bottom_colour = 3;
-        settings.mono_colour = true;
-        shared_path.clear();
+        run.settings.product_name = "Tool";
+        run.settings.title_color = 1;
+        run.settings.top_color = 2;
+        run.settings.bottom_color = 3;
+        run.settings.mono_color = true;
         script.product_name = "Tool";
     }
+    RunState run;
     InstallScript script;
 };
 
 TEST_F(ScriptDefaults, ProductNameOnlyWhenTheCommandLineGaveNone)
 {
     script.product_name = "From Script";
-    apply_product_name(script);
-    EXPECT_STREQ(settings.product_name.c_str(), "Tool");
-    settings.product_name.clear();
-    apply_product_name(script);
-    EXPECT_STREQ(settings.product_name.c_str(), "From Script");
+    apply_product_name(run, script);
+    EXPECT_STREQ(run.settings.product_name.c_str(), "Tool");
+    run.settings.product_name.clear();
+    apply_product_name(run, script);
+    EXPECT_STREQ(run.settings.product_name.c_str(), "From Script");
 }
 
 TEST_F(ScriptDefaults, StartMenuFolder)
@@ -50,7 +48,7 @@ TEST_F(ScriptDefaults, StartMenuFolder)
     for (const Case& c : cases) {
         script.publisher = c.publisher;
         script.product_start_menu = c.start_menu;
-        apply_script_defaults(script);
+        apply_script_defaults(run, script);
         EXPECT_STREQ(script.product_start_menu.c_str(), c.want) << c.publisher;
     }
 }
@@ -69,7 +67,7 @@ TEST_F(ScriptDefaults, InstallDirectory)
     };
     for (const Case& c : cases) {
         script.default_install_dir = c.given;
-        apply_script_defaults(script);
+        apply_script_defaults(run, script);
         EXPECT_STREQ(script.default_install_dir.c_str(), c.want.c_str()) << c.given;
     }
 }
@@ -78,25 +76,25 @@ TEST_F(ScriptDefaults, SharedPathBelowCommonFilesOnlyWhenUninstallable)
 {
     script.publisher = "  \t";
     script.product_flags = Uninstallable;
-    apply_script_defaults(script);
+    apply_script_defaults(run, script);
     String want = join_path(common_files_dir(), "Tool");
     EXPECT_STREQ(script.shared_path.c_str(), want.c_str());
-    EXPECT_STREQ(shared_path.c_str(), want.c_str());
+    EXPECT_STREQ(run.shared_path.c_str(), want.c_str());
     EXPECT_TRUE(directory_exists(want));
 
     script.shared_path.clear();
     script.publisher = "Acme";
-    apply_script_defaults(script);
-    EXPECT_STREQ(shared_path.c_str(), join_path(common_files_dir(), "Acme").c_str());
+    apply_script_defaults(run, script);
+    EXPECT_STREQ(run.shared_path.c_str(), join_path(common_files_dir(), "Acme").c_str());
 
     script.shared_path = "Acme";
     script.product_flags = 0;
-    apply_script_defaults(script);
+    apply_script_defaults(run, script);
     EXPECT_TRUE(script.shared_path.is_empty());
-    EXPECT_TRUE(shared_path.is_empty());
+    EXPECT_TRUE(run.shared_path.is_empty());
 }
 
-TEST_F(ScriptDefaults, Colours)
+TEST_F(ScriptDefaults, Colors)
 {
     struct Case { uint64_t flags; uint32_t top; uint32_t bottom; bool bitmap;
                   uint32_t want_title; uint32_t want_top; bool want_mono; };
@@ -113,10 +111,10 @@ TEST_F(ScriptDefaults, Colours)
         script.top_color = c.top;
         script.bottom_color = c.bottom;
         script.background_bitmap = c.bitmap ? String("x") : String();
-        apply_script_defaults(script);
-        EXPECT_EQ(settings.title_colour, c.want_title);
-        EXPECT_EQ(settings.top_colour, c.want_top);
-        EXPECT_EQ(settings.mono_colour, c.want_mono);
+        apply_script_defaults(run, script);
+        EXPECT_EQ(run.settings.title_color, c.want_title);
+        EXPECT_EQ(run.settings.top_color, c.want_top);
+        EXPECT_EQ(run.settings.mono_color, c.want_mono);
         EXPECT_TRUE(script.background_bitmap.is_empty());
     }
 }
@@ -133,9 +131,8 @@ TEST_F(ScriptDefaults, BitmapGoesToTheBackgroundPicture)
     packed.put_int16(12, 1);
     packed.put_int16(14, 24);
     script.background_bitmap = packed;
-    apply_script_defaults(script);
-    EXPECT_FALSE(background_picture.is_empty());
-    background_picture.set_data(nullptr, 0);
+    apply_script_defaults(run, script);
+    EXPECT_FALSE(run.background_picture.is_empty());
 }
 
 }  // namespace

@@ -3,14 +3,15 @@
 
 #include "archive/script.h"
 
-// Step A: an empty product name (settings.product_name, after the command
-// line) becomes the script's.
-void apply_product_name(const InstallScript& script);
+struct RunState;
 
-// Steps B to E, on the fields of a script that has been read whole, after
+// An empty product name (after the command line) becomes the script's.
+void apply_product_name(RunState& run, const InstallScript& script);
+
+// The defaults, on the fields of a script that has been read whole, after
 // apply_product_name. The script's fields are replaced by their working
 // values where the installer keeps them in the script:
-//   shared_path          -> the process-wide shared_path as well: without
+//   shared_path          -> the run's shared_path as well: without
 //                           Uninstallable empty; else Publisher (when not
 //                           blank) or the product name when empty, made
 //                           absolute below the common files directory, which
@@ -21,8 +22,8 @@ void apply_product_name(const InstallScript& script);
 //                           the variables expanded; then, unless it is
 //                           "<master>" (any case), absolute below the program
 //                           files directory.
-// The colours go to the process-wide settings: with CustomColors the title,
-// top and bottom colours, MonoColor turned off when top and bottom differ;
-// with a background bitmap the title colour too, and the bitmap goes to the
+// The colors go to the run's settings: with CustomColors the title, top and
+// bottom colors, MonoColor turned off when top and bottom differ; with a
+// background bitmap the title color too, and the bitmap becomes the
 // background window's picture (the script's copy is then released).
-void apply_script_defaults(InstallScript& script);
+void apply_script_defaults(RunState& run, InstallScript& script);

@@ -1,8 +1,9 @@
-// The installer's self-location on a real executable: this test program, which carries no archive.
-#include "archive/installer_archive.h"
+// The installer's start on a real executable: this test program, which carries no archive.
+#include "install/installer_startup.h"
 
 #include "archive/layout.h"
 #include "archive/payload_location.h"
+#include "install/run_state.h"
 #include "platform/own_module.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +12,9 @@
 
 namespace {
 
-TEST(InstallerArchive, OpensItselfFromTheCommandLine)
+TEST(InstallerStartup, OpensItselfFromTheCommandLine)
 {
-    InstallerArchive archive;
+    OwnArchive archive;
     open_own_executable(archive);
     EXPECT_TRUE(archive.file.is_open());
     EXPECT_GT(archive.file.size(), 0x1000);
@@ -23,11 +24,11 @@ TEST(InstallerArchive, OpensItselfFromTheCommandLine)
     EXPECT_NE(archive.path.find("engine_tests", 0, String::IgnoreCase), -1) << archive.path.c_str();
 }
 
-TEST(InstallerArchive, HeadersOfTheRunningImageMatchItsFile)
+TEST(InstallerStartup, HeadersOfTheRunningImageMatchItsFile)
 {
     // The loader maps the headers as they lie in the file, so the section
     // walk sees the same PE header offset and section count in both.
-    InstallerArchive archive;
+    OwnArchive archive;
     open_own_executable(archive);
     String head;
     ASSERT_TRUE(archive.file.read_block_at(head, 0, 0x1000));
@@ -39,13 +40,12 @@ TEST(InstallerArchive, HeadersOfTheRunningImageMatchItsFile)
     EXPECT_GE(from_file.section_count, MinSectionCount);
 }
 
-TEST(InstallerArchive, WithoutPayloadSectionExplainsItself)
+TEST(InstallerStartup, WithoutPayloadSectionExplainsItself)
 {
     EXPECT_EXIT(
         {
-            InstallerArchive archive;
-            open_own_executable(archive);
-            locate_payload(archive);
+            RunState run;
+            start_installer(run);
         },
         ::testing::ExitedWithCode(1), "There is no installation archive present");
 }

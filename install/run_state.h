@@ -1,0 +1,41 @@
+// RunState: the state of one run of the engine, owned by the entry point and passed by reference.
+#pragma once
+
+#include "archive/installer_reader.h"
+#include "core/string.h"
+#include "platform/file.h"
+#include "ui/ui_state.h"
+
+#include <stdint.h>
+
+// The installer's own archive as the run keeps it. The own executable stays
+// open for the whole run: the uninstaller image and the data block are read
+// through it and through the section the loader mapped.
+struct OwnArchive {
+    File file;                  // the own executable, open for reading
+    String path;                // its path as the command line named it
+    InstallerParts parts;       // what was read; the script's messages are
+                                // moved to the run's message table
+};
+
+// Everything one run knows and changes, from the command line to the exit.
+// The user interface's part (settings, messages, language, title, picture,
+// windows) is the base, so the state goes to the user interface whole. The
+// installation sequence adds its activity log, failure report, uninstall
+// list, shortcut, shared-file and font lists and its reinstall and restart
+// flags here.
+//
+// Nothing else in the engine is mutable and process-wide but these caches
+// and hooks, each set once and documented where it lives:
+//   - the system locations fixed at start-up (platform/system_locations);
+//   - the functions looked up at run time and the libraries loaded for them
+//     (platform/optional_functions, platform/library_loader, ui/gradient);
+//   - the one-time registrations of the background window's class and of
+//     the common controls (ui/background_window, ui/progress_window);
+//   - the state the fatal error box is shown over (ui/windows), for fatal
+//     errors that arise where no state is at hand.
+struct RunState : UiState {
+    uint64_t product_flags = 0;     // the script's in the installer, the record's in the uninstaller
+    OwnArchive archive;
+    String shared_path;             // SharedPath once derived; empty for a product that shares nothing
+};

@@ -1,4 +1,0 @@
-// The process-wide settings.
-#include "platform/settings.h"
-
-Settings settings;

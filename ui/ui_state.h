@@ -1,0 +1,37 @@
+// UiState: what the windows, boxes and dialogs of one run read and change.
+#pragma once
+
+#include "core/string.h"
+#include "platform/settings.h"
+#include "ui/bitmap.h"
+#include "ui/message_table.h"
+#include "ui/windows.h"
+
+#include <stdint.h>
+
+// The part of the run state that the user interface sees. The run state
+// (install/run_state.h) extends it, so the layers above hand their whole
+// state to the user interface, which never looks into the archive.
+struct UiState {
+    Settings settings;              // the command line's and the script's choices
+    MessageTable messages;          // every text the user sees, by number and language
+    int32_t language = 0;           // the index in every row; set by the language dialog
+    // The title drawn at the top left of the background window; nothing is
+    // drawn while it is blank. A change shows after repaint_background_window.
+    String display_title;
+    // When not empty, stretched over the whole background window instead of
+    // the colors.
+    Bitmap background_picture;
+    WindowHandle background_window = nullptr;   // set and cleared by the background window
+    WindowHandle progress_window = nullptr;     // set and cleared by the progress window
+    WindowHandle progress_bar = nullptr;        // the progress window's bar
+    uint32_t status_time = 0;                   // when the progress window's status last changed
+    bool cancel_allowed = true;                 // whether the progress window's button cancels
+
+    // The text of message number in the current language, with the
+    // placeholders filled in (see message_text).
+    const char* message(int32_t number)
+    {
+        return message_text(messages, language, settings.product_name.c_str(), number);
+    }
+};
