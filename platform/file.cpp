@@ -266,8 +266,10 @@ bool File::write(const void* bytes, int32_t n)
         return false;
     }
     if (in_memory_) {
-        if (!memory_.write(bytes, n))
+        if (!memory_.write(bytes, n)) {
+            error_ = "Not enough memory";
             return false;
+        }
         dirty_ = true;
         return true;
     }
@@ -342,22 +344,34 @@ int32_t File::position()
     return (int32_t)SetFilePointer(handle_, 0, nullptr, FILE_CURRENT);
 }
 
+// Every failed seek names its reason, like every other failed operation.
+bool File::seek_result(bool moved, int32_t offset)
+{
+    if (!moved)
+        error_.format("Illegal file position %d", offset);
+    return moved;
+}
+
 bool File::seek(int32_t offset)
 {
     if (in_memory_)
-        return memory_.seek(offset);
-    if (!handle_)
+        return seek_result(memory_.seek(offset), offset);
+    if (!handle_) {
+        error_ = "File not open";
         return false;
-    return SetFilePointer(handle_, offset, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER;
+    }
+    return seek_result(SetFilePointer(handle_, offset, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER, offset);
 }
 
 bool File::seek_from_end(int32_t delta)
 {
     if (in_memory_)
-        return memory_.seek_from_end(delta);
-    if (!handle_)
+        return seek_result(memory_.seek_from_end(delta), delta);
+    if (!handle_) {
+        error_ = "File not open";
         return false;
-    return SetFilePointer(handle_, delta, nullptr, FILE_END) != INVALID_SET_FILE_POINTER;
+    }
+    return seek_result(SetFilePointer(handle_, delta, nullptr, FILE_END) != INVALID_SET_FILE_POINTER, delta);
 }
 
 void File::push_position()
@@ -390,19 +404,29 @@ bool File::read_at(int32_t offset, void* buffer, int32_t n)
 
 bool File::read_tail(void* buffer, int32_t n)
 {
-    if (!is_open())
+    if (!is_open()) {
+        error_ = "File not open";
         return false;
+    }
     int32_t length = size();
-    if (n <= 0 || n > length)
+    if (n <= 0 || n > length) {
+        error_.format("Illegal block size %d", n);
         return false;
+    }
     return read_at(length - n, buffer, n);
 }
 
 bool File::read_block_at(String& target, int32_t offset, int32_t n)
 {
     int32_t length = size();
+    if (!is_open()) {
+        target.clear();
+        error_ = "File not open";
+        return false;
+    }
     if (offset < 0 || n < 0 || offset > length - n) {
         target.clear();
+        error_ = "Read past end of file";
         return false;
     }
     if (!target.try_set_length(n)) {
@@ -461,6 +485,7 @@ bool File::read_all(String& target)
 {
     if (!is_open()) {
         target.clear();
+        error_ = "File not open";
         return false;
     }
     return read_block_at(target, 0, size());

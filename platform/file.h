@@ -194,6 +194,7 @@ private:
     bool write_to_handle(const char* bytes, int32_t n);
     bool write_back_image();
     void set_platform_error();
+    bool seek_result(bool moved, int32_t offset);
 
     // The fields, in this order. The handle is null when no file is open.
     void* handle_ = nullptr;

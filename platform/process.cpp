@@ -2,6 +2,7 @@
 #include "platform/process.h"
 
 #include "core/string.h"
+#include "platform/error_report.h"
 
 #include <string.h>
 #include <windows.h>
@@ -61,7 +62,7 @@ uint32_t run_process(const char* command_line, uint32_t options, const char* wor
     if (!created) {
         if (options & ProcessReportFailure) {
             String text = "Unable to create process:\r\n" + String(command_line);
-            /* button = */ MessageBoxA(nullptr, text.c_str(), "Error", MB_ICONHAND);
+            report_platform_error(text.c_str(), "Error");
         }
         return ProcessNotStarted;
     }

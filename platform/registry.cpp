@@ -2,6 +2,7 @@
 #include "platform/registry.h"
 
 #include "core/fatal.h"
+#include "platform/error_report.h"
 #include "platform/system_error.h"
 
 #include <windows.h>
@@ -28,11 +29,11 @@ static const char* root_name(RegistryKey root)
     return nullptr;
 }
 
-int32_t Registry::open(RegistryKey root, const char* subkey, int32_t flags)
+Registry::Opening Registry::open(RegistryKey root, const char* subkey, int32_t flags)
 {
     const char* path = subkey ? subkey : "";
     HKEY key = nullptr;
-    int32_t result = Opened;
+    Opening result = Opening::Opened;
     LONG status;
     if (flags & ExistingOnly) {
         status = RegOpenKeyExA(root, path, 0, KEY_ALL_ACCESS, &key);
@@ -42,12 +43,12 @@ int32_t Registry::open(RegistryKey root, const char* subkey, int32_t flags)
         status = RegCreateKeyExA(root, path, 0, no_class, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
                                  nullptr, &key, &disposition);
         if (disposition == REG_CREATED_NEW_KEY)
-            result = Created;
+            result = Opening::Created;
     }
     if (status != ERROR_SUCCESS) {
         SetLastError((DWORD)status);
         report_error(flags);
-        return OpenFailed;
+        return Opening::Failed;
     }
     handles_.push(current_key_);
     current_key_ = key;
@@ -61,14 +62,14 @@ int32_t Registry::open(RegistryKey root, const char* subkey, int32_t flags)
     return result;
 }
 
-int32_t Registry::open_subkey(const char* subkey, int32_t flags)
+Registry::Opening Registry::open_subkey(const char* subkey, int32_t flags)
 {
     if (!current_key_)
-        return OpenFailed;
+        return Opening::Failed;
     return open(current_key_, subkey, flags);
 }
 
-int32_t Registry::open_software(const char* name, bool per_user, int32_t flags)
+Registry::Opening Registry::open_software(const char* name, bool per_user, int32_t flags)
 {
     String path = "Software\\" + String(name);
     return open(software_root(per_user), path.c_str(), flags);
@@ -121,7 +122,7 @@ void Registry::report_error(int32_t flags)
     String text(system_error_text());
     if (text.is_blank())
         return;
-    /* button = */ MessageBoxA(nullptr, text.c_str(), "Registry Error", MB_ICONHAND);
+    report_platform_error(text.c_str(), "Registry Error");
 }
 
 void Registry::required_value_missing(const char* name) const

@@ -36,15 +36,19 @@ public:
     static constexpr int32_t Expandable = 0x100;      // texts as REG_EXPAND_SZ (Binary wins)
 
     // Results of the open operations.
-    static constexpr int32_t OpenFailed = 0;
-    static constexpr int32_t Opened = 1;    // an existing key
-    static constexpr int32_t Created = 2;   // a new key
+    enum class Opening : int32_t {
+        Failed = 0,
+        Opened = 1,     // an existing key
+        Created = 2,    // a new key
+    };
 
     // Outcomes of the deleting operations.
-    static constexpr int32_t Done = 1;
-    static constexpr int32_t NotOpen = 2;    // nothing open, or the key could not be opened
-    static constexpr int32_t Refused = 3;    // the system refused
-    static constexpr int32_t NotEmpty = 4;   // kept because of OnlyIfEmpty
+    enum class Deletion : int32_t {
+        Done = 1,
+        NotOpen = 2,    // nothing open, or the key could not be opened
+        Refused = 3,    // the system refused
+        NotEmpty = 4,   // kept because of OnlyIfEmpty
+    };
 
     Registry() {}
     ~Registry() override { close_all(); }
@@ -57,12 +61,12 @@ public:
     // Opening and closing. A null subkey path is the empty one. On success the
     // key becomes current and the previous key and path are pushed; on failure
     // nothing changes (the error box is shown only with ReportErrors).
-    int32_t open(RegistryKey root, const char* subkey, int32_t flags);
-    // open relative to the current key; OpenFailed when nothing is open.
-    int32_t open_subkey(const char* subkey, int32_t flags);
+    [[nodiscard]] Opening open(RegistryKey root, const char* subkey, int32_t flags);
+    // open relative to the current key; Failed when nothing is open.
+    [[nodiscard]] Opening open_subkey(const char* subkey, int32_t flags);
     // open of "Software\\" + name below HKEY_CURRENT_USER (per user) or
     // HKEY_LOCAL_MACHINE.
-    int32_t open_software(const char* name, bool per_user, int32_t flags);
+    [[nodiscard]] Opening open_software(const char* name, bool per_user, int32_t flags);
     // Closes the current key and returns to the previous one. With nothing
     // open this is the stack's fatal error "Stack<...>::pop".
     void close();
@@ -107,7 +111,7 @@ public:
     bool set_bool(const char* name, bool flag) { return set_integer(name, flag ? 1 : 0, 0); }
     // Integers as REG_DWORD (low 32 bits), everything else as its to_text.
     bool set_value(const char* name, const Value& value, int32_t flags);
-    int32_t delete_value(const char* name);    // Done, NotOpen or Refused
+    Deletion delete_value(const char* name);    // Done, NotOpen or Refused
 
     // Keys below the current key. subkey_names appends the names of the
     // direct subkeys to the list and returns how many it appended; it leaves
@@ -123,15 +127,15 @@ public:
 
     // Deletes the subkey of the current key with all its values and subkeys
     // at any depth. NotOpen for a null or empty subkey.
-    int32_t delete_key(const char* subkey, int32_t flags);
+    Deletion delete_key(const char* subkey, int32_t flags);
     // Opens root\parent (created when missing), deletes its subkey name.
-    int32_t delete_key_at(RegistryKey root, const char* parent, const char* name, int32_t flags);
+    Deletion delete_key_at(RegistryKey root, const char* parent, const char* name, int32_t flags);
     // Splits the path after its last backslash into parent and name (a path
     // without one is all name, below the root). NotOpen when the path is
     // empty or ends with a backslash.
-    int32_t delete_key_path(RegistryKey root, const char* path, int32_t flags);
-    int32_t delete_software_key(const char* name, bool per_user, int32_t flags);
-    int32_t delete_software_subkey(const char* parent, const char* name, bool per_user, int32_t flags);
+    Deletion delete_key_path(RegistryKey root, const char* path, int32_t flags);
+    Deletion delete_software_key(const char* name, bool per_user, int32_t flags);
+    Deletion delete_software_subkey(const char* parent, const char* name, bool per_user, int32_t flags);
 
 private:
     static RegistryKey software_root(bool per_user);

@@ -60,7 +60,7 @@ bool Registry::is_empty() const
 
 bool Registry::is_key_empty(const char* subkey)
 {
-    if (open_subkey(subkey, 0) == OpenFailed)
+    if (open_subkey(subkey, 0) == Opening::Failed)
         return true;
     bool empty = is_empty();
     close();
@@ -70,20 +70,20 @@ bool Registry::is_key_empty(const char* subkey)
 // Systems of the NT family refuse to delete a key that still has subkeys,
 // so the tree below it is removed first, depth first. Opening the subkey
 // creates it when it is missing, which lets the deletion itself succeed.
-int32_t Registry::delete_key(const char* subkey, int32_t flags)
+Registry::Deletion Registry::delete_key(const char* subkey, int32_t flags)
 {
     if (!current_key_ || !subkey || subkey[0] == '\0')
-        return NotOpen;
+        return Deletion::NotOpen;
     if ((flags & OnlyIfEmpty) && !is_key_empty(subkey))
-        return NotEmpty;
+        return Deletion::NotEmpty;
     delete_subkeys_of(subkey, flags);
     LONG status = RegDeleteKeyA(current_key_, subkey);
     if (status != ERROR_SUCCESS) {
         SetLastError((DWORD)status);
         report_error(flags);
-        return Refused;
+        return Deletion::Refused;
     }
-    return Done;
+    return Deletion::Done;
 }
 
 // The names are collected before any is deleted, because deleting while
@@ -91,7 +91,7 @@ int32_t Registry::delete_key(const char* subkey, int32_t flags)
 // that cannot be emptied makes the deletion of its parent fail later.
 void Registry::delete_subkeys_of(const char* subkey, int32_t flags)
 {
-    if (open_subkey(subkey, 0) == OpenFailed) {
+    if (open_subkey(subkey, 0) == Opening::Failed) {
         report_error(flags);
         return;
     }
@@ -103,34 +103,34 @@ void Registry::delete_subkeys_of(const char* subkey, int32_t flags)
     close();
 }
 
-int32_t Registry::delete_key_at(RegistryKey root, const char* parent, const char* name, int32_t flags)
+Registry::Deletion Registry::delete_key_at(RegistryKey root, const char* parent, const char* name, int32_t flags)
 {
-    if (open(root, parent, 0) == OpenFailed)
-        return NotOpen;
-    int32_t outcome = delete_key(name, flags);
+    if (open(root, parent, 0) == Opening::Failed)
+        return Deletion::NotOpen;
+    Deletion outcome = delete_key(name, flags);
     close();
     return outcome;
 }
 
-int32_t Registry::delete_key_path(RegistryKey root, const char* path, int32_t flags)
+Registry::Deletion Registry::delete_key_path(RegistryKey root, const char* path, int32_t flags)
 {
     if (!path || path[0] == '\0')
-        return NotOpen;
+        return Deletion::NotOpen;
     String parent;
     String name;
     split_key_path(path, parent, name);
     if (name.is_empty())
-        return NotOpen;
+        return Deletion::NotOpen;
     return delete_key_at(root, parent.c_str(), name.c_str(), flags);
 }
 
-int32_t Registry::delete_software_key(const char* name, bool per_user, int32_t flags)
+Registry::Deletion Registry::delete_software_key(const char* name, bool per_user, int32_t flags)
 {
     String path = "Software\\" + String(name);
     return delete_key_path(software_root(per_user), path.c_str(), flags);
 }
 
-int32_t Registry::delete_software_subkey(const char* parent, const char* name, bool per_user, int32_t flags)
+Registry::Deletion Registry::delete_software_subkey(const char* parent, const char* name, bool per_user, int32_t flags)
 {
     String path = "Software\\" + String(parent);
     return delete_key_at(software_root(per_user), path.c_str(), name, flags);

@@ -116,7 +116,7 @@ bool Registry::value_exists(const char* name) const
 
 bool Registry::read_string_at(RegistryKey root, const char* subkey, const char* name, String& text, int32_t flags)
 {
-    if (open(root, subkey, 0) == OpenFailed)
+    if (open(root, subkey, 0) == Opening::Failed)
         return false;
     text = get_string(name, "", flags);
     close();
@@ -155,7 +155,7 @@ bool Registry::set_string(const char* name, const String& text, int32_t flags)
     if (!current_key_)
         return false;
     if ((flags & DeleteWhenEmpty) && text.is_empty())
-        return delete_value(name) == Done;
+        return delete_value(name) == Deletion::Done;
     DWORD type = REG_SZ;
     if (flags & Binary)
         type = REG_BINARY;
@@ -190,16 +190,16 @@ bool Registry::set_value(const char* name, const Value& value, int32_t flags)
     return set_string(name, value.to_text(), flags);
 }
 
-int32_t Registry::delete_value(const char* name)
+Registry::Deletion Registry::delete_value(const char* name)
 {
     if (!current_key_)
-        return NotOpen;
+        return Deletion::NotOpen;
     LONG status = RegDeleteValueA(current_key_, name);
     if (status != ERROR_SUCCESS) {
         SetLastError((DWORD)status);
-        return Refused;
+        return Deletion::Refused;
     }
-    return Done;
+    return Deletion::Done;
 }
 
 bool Registry::transfer(const char* name, Value& value)

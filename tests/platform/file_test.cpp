@@ -332,6 +332,47 @@ TEST_F(FileTest, ReadBlockAt)
     EXPECT_TRUE(block.is_empty());
 }
 
+// Every failure leaves its reason, on an open file and on one never opened.
+TEST_F(FileTest, EveryFailureLeavesAnErrorText)
+{
+    File file;
+    ASSERT_EQ(file.open(digits_file(in_root("failures.txt")), 0x111), OpenSucceeded);
+    File memory;
+    ASSERT_EQ(memory.open(digits_file(in_root("memory.txt")), 0x111), OpenSucceeded);
+    ASSERT_TRUE(memory.load_into_memory());
+    char buffer[16];
+    String block;
+    struct Case {
+        const char* what;
+        File& file;
+        bool (*fail)(File& file, char* buffer, String& block);
+        const char* error;
+    };
+    File closed;
+    const Case cases[] = {
+        { "tail too long", file, [](File& f, char* b, String&) { return f.read_tail(b, 11); }, "Illegal block size 11" },
+        { "tail of nothing", file, [](File& f, char* b, String&) { return f.read_tail(b, 0); }, "Illegal block size 0" },
+        { "block past the end", file, [](File& f, char*, String& s) { return f.read_block_at(s, 8, 3); },
+          "Read past end of file" },
+        { "seek before the start in memory", memory, [](File& f, char*, String&) { return f.seek(-1); },
+          "Illegal file position -1" },
+        { "seek on a closed file", closed, [](File& f, char*, String&) { return f.seek(0); }, "File not open" },
+        { "seek from the end of a closed file", closed, [](File& f, char*, String&) { return f.seek_from_end(0); },
+          "File not open" },
+        { "tail of a closed file", closed, [](File& f, char* b, String&) { return f.read_tail(b, 1); }, "File not open" },
+        { "block of a closed file", closed, [](File& f, char*, String& s) { return f.read_block_at(s, 0, 0); },
+          "File not open" },
+        { "all of a closed file", closed, [](File& f, char*, String& s) { return f.read_all(s); }, "File not open" },
+    };
+    for (const Case& c : cases) {
+        // Each closed case gets a file of its own, so no earlier text stays.
+        File fresh;
+        File& target = &c.file == &closed ? fresh : c.file;
+        EXPECT_FALSE(c.fail(target, buffer, block)) << c.what;
+        EXPECT_STREQ(target.error().c_str(), c.error) << c.what;
+    }
+}
+
 TEST_F(FileTest, ReadAllKeepsThePosition)
 {
     File file;

@@ -91,7 +91,7 @@ protected:
     // Opens (creating) the test key below HKEY_CURRENT_USER.
     void open_test_key(Registry& registry, const char* name)
     {
-        ASSERT_NE(registry.open(RegistryCurrentUser, key_path(name).c_str(), 0), Registry::OpenFailed);
+        ASSERT_NE(registry.open(RegistryCurrentUser, key_path(name).c_str(), 0), Registry::Opening::Failed);
     }
 };
 
@@ -99,9 +99,9 @@ TEST_F(RegistryTest, OpenCreatesThenOpensAndNamesThePath)
 {
     Registry registry;
     String a = key_path("A");
-    EXPECT_EQ(registry.open(RegistryLocalMachine, a.c_str(), 0), Registry::Created);
+    EXPECT_EQ(registry.open(RegistryLocalMachine, a.c_str(), 0), Registry::Opening::Created);
     EXPECT_STREQ(registry.current_path().c_str(), "HKEY_LOCAL_MACHINE\\Software\\QuillpackTest\\A");
-    EXPECT_EQ(registry.open_subkey("B", 0), Registry::Created);
+    EXPECT_EQ(registry.open_subkey("B", 0), Registry::Opening::Created);
     EXPECT_STREQ(registry.current_path().c_str(), "HKEY_LOCAL_MACHINE\\Software\\QuillpackTest\\AB");
     EXPECT_EQ(registry.depth(), 2);
     EXPECT_TRUE(raw_key_exists(HKEY_LOCAL_MACHINE, (a + "\\B").c_str()));
@@ -114,8 +114,8 @@ TEST_F(RegistryTest, OpenCreatesThenOpensAndNamesThePath)
     EXPECT_STREQ(registry.current_path().c_str(), "");
     EXPECT_EQ(registry.depth(), 0);
 
-    EXPECT_EQ(registry.open(RegistryLocalMachine, a.c_str(), 0), Registry::Opened);
-    EXPECT_EQ(registry.open(RegistryLocalMachine, a.c_str(), Registry::ExistingOnly), Registry::Opened);
+    EXPECT_EQ(registry.open(RegistryLocalMachine, a.c_str(), 0), Registry::Opening::Opened);
+    EXPECT_EQ(registry.open(RegistryLocalMachine, a.c_str(), Registry::ExistingOnly), Registry::Opening::Opened);
     EXPECT_EQ(registry.depth(), 2);
     registry.close_all();
     EXPECT_EQ(registry.depth(), 0);
@@ -141,7 +141,7 @@ TEST_F(RegistryTest, RootsNameThePath)
         // The 64-bit build sign-extends the predefined handles; their low 32 bits are the numbers.
         EXPECT_EQ((uint32_t)(uintptr_t)c.root, c.handle);
         Registry registry;
-        ASSERT_EQ(registry.open(c.root, "", Registry::ExistingOnly), Registry::Opened);
+        ASSERT_EQ(registry.open(c.root, "", Registry::ExistingOnly), Registry::Opening::Opened);
         EXPECT_STREQ(registry.current_path().c_str(), c.name);
     }
 }
@@ -379,12 +379,12 @@ TEST_F(RegistryTest, DeleteWhenEmpty)
 TEST_F(RegistryTest, DeleteValueOutcomes)
 {
     Registry registry;
-    EXPECT_EQ(registry.delete_value("V"), Registry::NotOpen);
+    EXPECT_EQ(registry.delete_value("V"), Registry::Deletion::NotOpen);
     open_test_key(registry, "Delete");
     ASSERT_TRUE(registry.set_string("V", "x", 0));
-    EXPECT_EQ(registry.delete_value("V"), Registry::Done);
+    EXPECT_EQ(registry.delete_value("V"), Registry::Deletion::Done);
     EXPECT_FALSE(registry.value_exists("V"));
-    EXPECT_EQ(registry.delete_value("V"), Registry::Refused);
+    EXPECT_EQ(registry.delete_value("V"), Registry::Deletion::Refused);
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_FILE_NOT_FOUND);
 }
 
@@ -393,7 +393,7 @@ TEST_F(RegistryTest, NothingOpen)
     Registry registry;
     Value value;
     List<String> names;
-    EXPECT_EQ(registry.open_subkey("A", 0), Registry::OpenFailed);
+    EXPECT_EQ(registry.open_subkey("A", 0), Registry::Opening::Failed);
     EXPECT_FALSE(registry.set_string("S", "x", 0));
     EXPECT_FALSE(registry.set_string("S", "", Registry::DeleteWhenEmpty));
     EXPECT_FALSE(registry.set_integer("N", 0, Registry::DeleteWhenEmpty));
@@ -407,7 +407,7 @@ TEST_F(RegistryTest, NothingOpen)
     EXPECT_EQ(registry.subkey_count(), -1);
     EXPECT_FALSE(registry.has_subkeys());
     EXPECT_TRUE(registry.is_empty());
-    EXPECT_EQ(registry.delete_key("A", 0), Registry::NotOpen);
+    EXPECT_EQ(registry.delete_key("A", 0), Registry::Deletion::NotOpen);
     EXPECT_EQ(registry.depth(), 0);
 }
 
@@ -423,7 +423,7 @@ TEST_F(RegistryTest, EnumeratesSubkeys)
 
     const char* const children[] = { "One", "Two", "Three" };
     for (const char* child : children) {
-        ASSERT_EQ(registry.open_subkey(child, 0), Registry::Created);
+        ASSERT_EQ(registry.open_subkey(child, 0), Registry::Opening::Created);
         registry.close();
     }
     EXPECT_EQ(registry.subkey_count(), 3);
@@ -460,13 +460,13 @@ TEST_F(RegistryTest, DeletesWholeTrees)
         registry.close();
         open_test_key(registry, "Tree\\a");
         ASSERT_TRUE(registry.set_integer("middle", 1, 0));
-        ASSERT_EQ(registry.open_subkey("d", 0), Registry::Created);
-        ASSERT_EQ(registry.open_subkey("e", 0), Registry::Created);
+        ASSERT_EQ(registry.open_subkey("d", 0), Registry::Opening::Created);
+        ASSERT_EQ(registry.open_subkey("e", 0), Registry::Opening::Created);
     }
     ASSERT_TRUE(raw_key_exists(HKEY_CURRENT_USER, key_path("Tree\\a\\d\\e").c_str()));
 
     Registry registry;
-    EXPECT_EQ(registry.delete_key_at(RegistryCurrentUser, TestKey, "Tree", 0), Registry::Done);
+    EXPECT_EQ(registry.delete_key_at(RegistryCurrentUser, TestKey, "Tree", 0), Registry::Deletion::Done);
     EXPECT_FALSE(raw_key_exists(HKEY_CURRENT_USER, key_path("Tree").c_str()));
     EXPECT_TRUE(raw_key_exists(HKEY_CURRENT_USER, TestKey));
     EXPECT_EQ(registry.depth(), 0);
@@ -476,46 +476,46 @@ TEST_F(RegistryTest, OnlyIfEmptyKeepsKeysWithContents)
 {
     Registry registry;
     open_test_key(registry, "Keep");
-    ASSERT_EQ(registry.open_subkey("WithValue", 0), Registry::Created);
+    ASSERT_EQ(registry.open_subkey("WithValue", 0), Registry::Opening::Created);
     ASSERT_TRUE(registry.set_string("V", "x", 0));
     registry.close();
-    ASSERT_EQ(registry.open_subkey("WithKey\\Child", 0), Registry::Created);
+    ASSERT_EQ(registry.open_subkey("WithKey\\Child", 0), Registry::Opening::Created);
     registry.close();
-    ASSERT_EQ(registry.open_subkey("Bare", 0), Registry::Created);
+    ASSERT_EQ(registry.open_subkey("Bare", 0), Registry::Opening::Created);
     registry.close();
 
-    EXPECT_EQ(registry.delete_key("WithValue", Registry::OnlyIfEmpty), Registry::NotEmpty);
+    EXPECT_EQ(registry.delete_key("WithValue", Registry::OnlyIfEmpty), Registry::Deletion::NotEmpty);
     EXPECT_TRUE(raw_key_exists(HKEY_CURRENT_USER, key_path("Keep\\WithValue").c_str()));
-    EXPECT_EQ(registry.delete_key("WithKey", Registry::OnlyIfEmpty), Registry::NotEmpty);
+    EXPECT_EQ(registry.delete_key("WithKey", Registry::OnlyIfEmpty), Registry::Deletion::NotEmpty);
     EXPECT_TRUE(raw_key_exists(HKEY_CURRENT_USER, key_path("Keep\\WithKey\\Child").c_str()));
-    EXPECT_EQ(registry.delete_key("Bare", Registry::OnlyIfEmpty), Registry::Done);
+    EXPECT_EQ(registry.delete_key("Bare", Registry::OnlyIfEmpty), Registry::Deletion::Done);
     EXPECT_FALSE(raw_key_exists(HKEY_CURRENT_USER, key_path("Keep\\Bare").c_str()));
 
-    EXPECT_EQ(registry.delete_key("WithValue", 0), Registry::Done);
-    EXPECT_EQ(registry.delete_key("WithKey", 0), Registry::Done);
+    EXPECT_EQ(registry.delete_key("WithValue", 0), Registry::Deletion::Done);
+    EXPECT_EQ(registry.delete_key("WithKey", 0), Registry::Deletion::Done);
     EXPECT_TRUE(registry.is_empty());
-    EXPECT_EQ(registry.delete_key(nullptr, 0), Registry::NotOpen);
-    EXPECT_EQ(registry.delete_key("", 0), Registry::NotOpen);
+    EXPECT_EQ(registry.delete_key(nullptr, 0), Registry::Deletion::NotOpen);
+    EXPECT_EQ(registry.delete_key("", 0), Registry::Deletion::NotOpen);
 }
 
 TEST_F(RegistryTest, DeleteKeyPathSplitsAtTheLastBackslash)
 {
     Registry registry;
-    ASSERT_EQ(registry.open(RegistryClassesRoot, TestType, 0), Registry::Created);
-    ASSERT_EQ(registry.open_subkey("shell\\open", 0), Registry::Created);
+    ASSERT_EQ(registry.open(RegistryClassesRoot, TestType, 0), Registry::Opening::Created);
+    ASSERT_EQ(registry.open_subkey("shell\\open", 0), Registry::Opening::Created);
     registry.close_all();
-    EXPECT_EQ(registry.delete_key_path(RegistryClassesRoot, TestType, 0), Registry::Done);
+    EXPECT_EQ(registry.delete_key_path(RegistryClassesRoot, TestType, 0), Registry::Deletion::Done);
     EXPECT_FALSE(raw_key_exists(HKEY_CLASSES_ROOT, TestType));
 
     open_test_key(registry, "X\\Y\\Z");
     registry.close();
-    EXPECT_EQ(registry.delete_key_path(RegistryCurrentUser, key_path("X\\Y").c_str(), 0), Registry::Done);
+    EXPECT_EQ(registry.delete_key_path(RegistryCurrentUser, key_path("X\\Y").c_str(), 0), Registry::Deletion::Done);
     EXPECT_FALSE(raw_key_exists(HKEY_CURRENT_USER, key_path("X\\Y").c_str()));
     EXPECT_TRUE(raw_key_exists(HKEY_CURRENT_USER, key_path("X").c_str()));
 
-    EXPECT_EQ(registry.delete_key_path(RegistryCurrentUser, "", 0), Registry::NotOpen);
-    EXPECT_EQ(registry.delete_key_path(RegistryCurrentUser, nullptr, 0), Registry::NotOpen);
-    EXPECT_EQ(registry.delete_key_path(RegistryCurrentUser, (key_path("X") + "\\").c_str(), 0), Registry::NotOpen);
+    EXPECT_EQ(registry.delete_key_path(RegistryCurrentUser, "", 0), Registry::Deletion::NotOpen);
+    EXPECT_EQ(registry.delete_key_path(RegistryCurrentUser, nullptr, 0), Registry::Deletion::NotOpen);
+    EXPECT_EQ(registry.delete_key_path(RegistryCurrentUser, (key_path("X") + "\\").c_str(), 0), Registry::Deletion::NotOpen);
     EXPECT_TRUE(raw_key_exists(HKEY_CURRENT_USER, key_path("X").c_str()));
     EXPECT_EQ(registry.depth(), 0);
 }
@@ -535,18 +535,18 @@ TEST_F(RegistryTest, SoftwareKeysBelowEitherRoot)
         SCOPED_TRACE(c.path);
         Registry registry;
         EXPECT_FALSE(Registry::software_key_exists("QuillpackTest\\S", c.per_user));
-        ASSERT_EQ(registry.open_software("QuillpackTest\\S", c.per_user, 0), Registry::Created);
+        ASSERT_EQ(registry.open_software("QuillpackTest\\S", c.per_user, 0), Registry::Opening::Created);
         EXPECT_STREQ(registry.current_path().c_str(), c.path);
         registry.close();
         EXPECT_TRUE(raw_key_exists(c.root, key_path("S").c_str()));
         EXPECT_TRUE(Registry::software_key_exists("QuillpackTest\\S", c.per_user));
         EXPECT_TRUE(Registry::key_exists(c.root, key_path("S").c_str()));
 
-        ASSERT_EQ(registry.open_software("QuillpackTest\\S\\T", c.per_user, 0), Registry::Created);
+        ASSERT_EQ(registry.open_software("QuillpackTest\\S\\T", c.per_user, 0), Registry::Opening::Created);
         registry.close();
-        EXPECT_EQ(registry.delete_software_subkey("QuillpackTest\\S", "T", c.per_user, 0), Registry::Done);
+        EXPECT_EQ(registry.delete_software_subkey("QuillpackTest\\S", "T", c.per_user, 0), Registry::Deletion::Done);
         EXPECT_FALSE(raw_key_exists(c.root, key_path("S\\T").c_str()));
-        EXPECT_EQ(registry.delete_software_key("QuillpackTest\\S", c.per_user, 0), Registry::Done);
+        EXPECT_EQ(registry.delete_software_key("QuillpackTest\\S", c.per_user, 0), Registry::Deletion::Done);
         EXPECT_FALSE(Registry::software_key_exists("QuillpackTest\\S", c.per_user));
         EXPECT_TRUE(raw_key_exists(c.root, TestKey));
     }
@@ -610,7 +610,7 @@ TEST_F(RegistryTest, MissingKeysFailQuietlyOrWithABox)
     ASSERT_TRUE(watch.hooked());
 
     EXPECT_EQ(registry.open(RegistryCurrentUser, key_path("Absent").c_str(), Registry::ExistingOnly),
-              Registry::OpenFailed);
+              Registry::Opening::Failed);
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(registry.depth(), 1);
     EXPECT_STREQ(registry.current_path().c_str(), "HKEY_CURRENT_USER\\Software\\QuillpackTest\\Present");
@@ -618,7 +618,7 @@ TEST_F(RegistryTest, MissingKeysFailQuietlyOrWithABox)
     EXPECT_EQ(watch.count(), 0);
 
     EXPECT_EQ(registry.open_subkey("Absent", Registry::ExistingOnly | Registry::ReportErrors),
-              Registry::OpenFailed);
+              Registry::Opening::Failed);
     ASSERT_EQ(watch.count(), 1);
     EXPECT_STREQ(watch.last().caption.c_str(), "Registry Error");
     SetLastError(ERROR_FILE_NOT_FOUND);
@@ -635,7 +635,7 @@ TEST_F(RegistryTest, MissingRequiredValueIsFatal)
     const auto read_required = [] {
         Registry registry;
         String path = key_path("Required");
-        if (registry.open(RegistryCurrentUser, path.c_str(), 0) != Registry::OpenFailed)
+        if (registry.open(RegistryCurrentUser, path.c_str(), 0) != Registry::Opening::Failed)
             /* text = */ registry.get_string("Missing", "", Registry::Required);
     };
     EXPECT_EXIT(read_required(), ::testing::ExitedWithCode(1),

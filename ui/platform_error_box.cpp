@@ -1,0 +1,9 @@
+// The box the platform layer's error reports are shown in.
+#include "platform/error_report.h"
+
+#include <windows.h>
+
+void report_platform_error(const char* text, const char* caption)
+{
+    /* button = */ MessageBoxA(nullptr, text, caption, MB_ICONHAND);
+}
