@@ -1,6 +1,7 @@
 // The directory dialog: the user confirms or edits the installation directory.
 #include "ui/directory_dialog.h"
 
+#include "archive/message_numbers.h"
 #include "platform/settings.h"
 #include "ui/center_window.h"
 #include "ui/folder_browser.h"
@@ -11,12 +12,6 @@
 #include <windows.h>
 
 namespace {
-
-const int32_t MessageHeading = 11;
-const int32_t MessageCaption = 24;
-const int32_t MessageOk = 48;
-const int32_t MessageCancel = 49;
-const int32_t MessageBrowse = 52;
 
 // The longest path the field takes, and the buffer that holds it with its NUL.
 const int MaxDirectoryLength = 259;
@@ -31,13 +26,13 @@ String field_text(HWND dialog)
 INT_PTR open_dialog(HWND dialog)
 {
     center_window(dialog);
-    /* ok = */ SetDlgItemTextA(dialog, DIALOG_HEADING, message(MessageHeading));
+    /* ok = */ SetDlgItemTextA(dialog, DIALOG_HEADING, message(MessageChooseDirectory));
     /* ok = */ SetDlgItemTextA(dialog, DIRECTORY_EDIT, settings.install_directory.c_str());
     /* previous = */ SendDlgItemMessageA(dialog, DIRECTORY_EDIT, EM_LIMITTEXT, MaxDirectoryLength, 0);
     /* ok = */ SetDlgItemTextA(dialog, DIALOG_ACCEPT, message(MessageOk));
     /* ok = */ SetDlgItemTextA(dialog, DIALOG_DECLINE, message(MessageCancel));
     /* ok = */ SetDlgItemTextA(dialog, DIRECTORY_BROWSE, message(MessageBrowse));
-    /* ok = */ SetWindowTextA(dialog, message(MessageCaption));
+    /* ok = */ SetWindowTextA(dialog, message(MessageDirectoryCaption));
     return TRUE;
 }
 

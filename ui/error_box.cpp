@@ -1,6 +1,7 @@
 // Error reporting to the user: the error box, the corrupt-installer error and system error lines.
 #include "ui/error_box.h"
 
+#include "archive/message_numbers.h"
 #include "core/fatal.h"
 #include "platform/settings.h"
 #include "platform/system_error.h"
@@ -9,12 +10,6 @@
 
 #include <stdarg.h>
 #include <windows.h>
-
-enum {
-    MessageCorruptInstaller = 13,
-    MessageErrorCaption = 21,
-    MessageFailedOperation = 31,
-};
 
 const char* const CorruptInstallerFormat =
     "This installation program is corrupt.  This is usually caused by a faulty download, but it can also "

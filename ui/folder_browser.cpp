@@ -1,6 +1,7 @@
 // The system's folder browser, rooted at the computer's drives.
 #include "ui/folder_browser.h"
 
+#include "archive/message_numbers.h"
 #include "ui/center_window.h"
 #include "ui/message_table.h"
 
@@ -8,8 +9,6 @@
 #include <shlobj.h>
 
 namespace {
-
-const int32_t MessageTitle = 11;
 
 // Once the browser is up: centre it and select the starting path.
 int CALLBACK browser_callback(HWND browser, UINT kind, LPARAM lparam, LPARAM start)
@@ -44,7 +43,7 @@ bool browse_for_folder(WindowHandle owner, String& path)
     BROWSEINFOA info = {};
     info.hwndOwner = owner;
     info.pidlRoot = drives;
-    info.lpszTitle = message(MessageTitle);
+    info.lpszTitle = message(MessageChooseDirectory);
     info.ulFlags = BIF_RETURNONLYFSDIRS;
     info.lpfn = browser_callback;
     info.lParam = (LPARAM)path.c_str();

@@ -1,6 +1,7 @@
 // The language dialog: the user picks the language of every later text.
 #include "ui/language_dialog.h"
 
+#include "archive/message_numbers.h"
 #include "platform/settings.h"
 #include "ui/center_window.h"
 #include "ui/message_table.h"
@@ -9,9 +10,6 @@
 #include <windows.h>
 
 namespace {
-
-const int32_t MessageOk = 48;
-const int32_t MessageCancel = 49;
 
 // The names of the dialog being shown; only one can be open at a time.
 const Array<String>* shown_names = nullptr;

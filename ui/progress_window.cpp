@@ -1,6 +1,7 @@
 // The progress window: a modeless dialog with a bar, a status line and a cancel button.
 #include "ui/progress_window.h"
 
+#include "archive/message_numbers.h"
 #include "archive/product_flags.h"
 #include "core/string.h"
 #include "platform/platform_time.h"
@@ -15,12 +16,6 @@
 #include <commctrl.h>
 
 namespace {
-
-const int32_t MessageHeading = 39;
-const int32_t MessageCaption = 54;
-const int32_t MessageCancel = 49;
-const int32_t MessageConfirmCancel = 28;
-const int32_t MessageQuestionCaption = 20;
 
 const uint32_t PauseStep = 50;
 
@@ -81,8 +76,8 @@ void create_progress_window()
     }
     progress_window = CreateDialogParamA((HINSTANCE)settings.instance, "ProgressDlg", background_window,
                                          progress_procedure, 0);
-    /* ok = */ SetWindowTextA(progress_window, message(MessageCaption));
-    /* ok = */ SetDlgItemTextA(progress_window, DIALOG_HEADING, message(MessageHeading));
+    /* ok = */ SetWindowTextA(progress_window, message(MessageProgressCaption));
+    /* ok = */ SetDlgItemTextA(progress_window, DIALOG_HEADING, message(MessageProgressHeading));
 }
 
 void destroy_progress_window()

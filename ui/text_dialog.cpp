@@ -1,6 +1,7 @@
 // The licence and readme dialogs: a text the user reads and accepts or declines.
 #include "ui/text_dialog.h"
 
+#include "archive/message_numbers.h"
 #include "platform/settings.h"
 #include "ui/center_window.h"
 #include "ui/message_table.h"
@@ -18,8 +19,9 @@ struct DialogTexts {
     int32_t heading;
 };
 
-const DialogTexts LicenceTexts = { 44, 45, 46, 47 };
-const DialogTexts ReadmeTexts = { 50, 48, 49, 51 };
+const DialogTexts LicenceTexts = { MessageLicenseCaption, MessageLicenseAccept, MessageLicenseDecline,
+                                   MessageLicenseHeading };
+const DialogTexts ReadmeTexts = { MessageReadmeCaption, MessageOk, MessageCancel, MessageReadmeHeading };
 
 INT_PTR open_dialog(HWND dialog, const DialogTexts& texts, const char* text)
 {

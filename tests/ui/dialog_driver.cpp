@@ -13,6 +13,7 @@
 //                                 dialog's client area, for the tests' click positions
 // Option /lang:N chooses the language of the texts before the window opens.
 // Results are printed on standard output as "driver: ..." lines.
+#include "archive/message_numbers.h"
 #include "archive/product_flags.h"
 #include "core/string.h"
 #include "platform/settings.h"
@@ -168,7 +169,7 @@ int run_progress(uint32_t milliseconds, bool no_cancel)
         product_flags |= NoCancel;
     /* window = */ create_background_window(settings.instance);
     create_progress_window();
-    show_stage(8, 40);
+    show_stage(MessagePreparingStatus, 40);
     RECT button;
     /* ok = */ GetWindowRect(GetDlgItem(progress_window, DIALOG_DECLINE), &button);
     report("progress cancel=%ld,%ld,%ld,%ld enabled=%d", button.left, button.top, button.right, button.bottom,
@@ -181,7 +182,7 @@ int run_progress(uint32_t milliseconds, bool no_cancel)
 
 int run_welcome()
 {
-    bool stop = welcome_prompt(message_owner(), "Demo Product", message(1));
+    bool stop = welcome_prompt(message_owner(), "Demo Product", message(MessageWelcome));
     report("stop=%d", stop ? 1 : 0);
     return 0;
 }
@@ -192,7 +193,7 @@ void set_background(const char* kind, const char* picture)
     settings.top_colour = 0x000000FF;      // red at the top
     settings.bottom_colour = 0x00FF0000;   // blue at the bottom
     settings.mono_colour = strcmp(kind, "gradient") != 0;
-    display_title = message(0);
+    display_title = message(MessageBackgroundTitle);
     if (strcmp(kind, "blank") == 0)
         display_title = "  \t ";
     if (strcmp(kind, "longtitle") == 0)

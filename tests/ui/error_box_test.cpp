@@ -1,6 +1,7 @@
 // Error reporting to the user: the error box, the corrupt-installer error and system error lines.
 #include "ui/error_box.h"
 
+#include "archive/message_numbers.h"
 #include "platform/settings.h"
 #include "platform/system_error.h"
 #include "ui/message_table.h"
@@ -15,11 +16,6 @@
 #include <utility>
 
 namespace {
-
-// Message numbers the error reporting uses.
-const int32_t CorruptMessage = 13;
-const int32_t ErrorCaption = 21;
-const int32_t FailedOperation = 31;
 
 // An empty message table, interactive mode, and the process-wide state put
 // back afterwards.
@@ -63,7 +59,7 @@ TEST_F(ErrorBoxTest, ShowsFormattedTextWithStopIconAndOk)
 {
     MessageBoxWatch watch(IDOK);
     ASSERT_TRUE(watch.hooked());
-    set_message(ErrorCaption, "Fehler");
+    set_message(MessageErrorCaption, "Fehler");
     error_box("Cannot create %s (%d)", "C:\\x", 5);
     ASSERT_EQ(watch.count(), 1);
     EXPECT_STREQ(watch.last().text.c_str(), "Cannot create C:\\x (5)");
@@ -78,7 +74,7 @@ TEST_F(ErrorBoxTest, ShowsFormattedTextWithStopIconAndOk)
 TEST_F(ErrorBoxTest, CaptionIsErrorWhenMessage21IsEmpty)
 {
     MessageBoxWatch watch(IDOK);
-    set_message(ErrorCaption + 5, "unrelated");
+    set_message(MessageErrorCaption + 5, "unrelated");
     error_box("%s", "no caption");
     ASSERT_EQ(watch.count(), 1);
     EXPECT_STREQ(watch.last().text.c_str(), "no caption");
@@ -154,13 +150,13 @@ TEST_F(ErrorBoxTest, CorruptInstallerUsesTheBuiltInTextWithItsCode)
                 "download, but it can also be caused by a virus on your computer\\.  The installation cannot "
                 "proceed\\.\r\n\r\nDelete the corrupted installer \\(to prevent caching\\), then re-download "
                 "it\\.  If the problem persists, check your system for viruses\\.\r\n\r\nError code: 47\n");
-    set_message(CorruptMessage, "");
+    set_message(MessageCorruptInstaller, "");
     EXPECT_EXIT(corrupt_installer(110), ::testing::ExitedWithCode(1), "\r\n\r\nError code: 110\n");
 }
 
 TEST_F(ErrorBoxTest, CorruptInstallerUsesMessage13AsFormat)
 {
-    set_message(CorruptMessage, "Beschaedigt (<product>), Code %d.");
+    set_message(MessageCorruptInstaller, "Beschaedigt (<product>), Code %d.");
     settings.product_name = "Tool";
     EXPECT_EXIT(corrupt_installer(25), ::testing::ExitedWithCode(1), "FATAL ERROR: Beschaedigt \\(Tool\\), Code 25\\.\n");
 }
@@ -196,7 +192,7 @@ TEST_F(ErrorBoxTest, SystemErrorTextWithoutErrorIsEmpty)
 
 TEST_F(ErrorBoxTest, AppendSystemErrorLine)
 {
-    set_message(FailedOperation, "Failed:");
+    set_message(MessageFailedOperation, "Failed:");
     SetLastError(ERROR_FILE_NOT_FOUND);
     String description(system_error_text());
     SetLastError(ERROR_FILE_NOT_FOUND);
@@ -204,7 +200,7 @@ TEST_F(ErrorBoxTest, AppendSystemErrorLine)
     append_system_error(report, "C:\\x.dll");
     EXPECT_STREQ(report.c_str(), ("earlier\r\nFailed: C:\\x.dll\r\n" + description + "\r\n").c_str());
 
-    set_message(FailedOperation, "");
+    set_message(MessageFailedOperation, "");
     SetLastError(0);
     String bare;
     append_system_error(bare, "y");

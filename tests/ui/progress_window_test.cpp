@@ -80,11 +80,11 @@ TEST_F(ProgressWindowTest, StatusTextsAndPosition)
     EXPECT_FALSE(set_progress_text("%d files of %s", 3, "7"));
     EXPECT_STREQ(item_text(progress_window, PROGRESS_STATUS).c_str(), "3 files of 7");
     current_language = 2;
-    EXPECT_FALSE(show_status(36));
+    EXPECT_FALSE(show_status(MessageFinishingStatus));
     EXPECT_STREQ(item_text(progress_window, PROGRESS_STATUS).c_str(), "36/2");
     EXPECT_FALSE(set_progress(40));
     EXPECT_EQ(SendMessageA(progress_bar(), PBM_GETPOS, 0, 0), 40);
-    show_stage(62, 85);
+    show_stage(MessageCheckingDataStatus, 85);
     EXPECT_STREQ(item_text(progress_window, PROGRESS_STATUS).c_str(), "62/2");
     EXPECT_EQ(SendMessageA(progress_bar(), PBM_GETPOS, 0, 0), 85);
 }
@@ -92,9 +92,9 @@ TEST_F(ProgressWindowTest, StatusTextsAndPosition)
 // A message text is shown as it is, even when it holds a '%'.
 TEST_F(ProgressWindowTest, StatusMessageIsNotAFormat)
 {
-    message_table.at(29)->at(0)->assign("100% done %s");
+    message_table.at(MessageDecompressingStatus)->at(0)->assign("100% done %s");
     create_progress_window();
-    /* stopped = */ show_status(29);
+    /* stopped = */ show_status(MessageDecompressingStatus);
     EXPECT_STREQ(item_text(progress_window, PROGRESS_STATUS).c_str(), "100% done %s");
 }
 
@@ -170,7 +170,7 @@ TEST_F(ProgressWindowTest, PauseInAutomaticModeDoesNotPump)
 TEST_F(ProgressWindowTest, PauseStopsAtAClosingMessage)
 {
     create_progress_window();
-    /* stopped = */ show_status(8);
+    /* stopped = */ show_status(MessagePreparingStatus);
     post_marker();
     PostQuitMessage(0);
     pause_progress(3000);

@@ -1,6 +1,7 @@
 // The process-wide state the windows and dialogs read, set up for a test and put back afterwards.
 #pragma once
 
+#include "archive/message_numbers.h"
 #include "archive/product_flags.h"
 #include "core/string.h"
 #include "platform/settings.h"
@@ -17,7 +18,7 @@
 // language 0, interactive mode, no product flags and no windows.
 class UiStateTest : public ::testing::Test {
 protected:
-    static constexpr int32_t MessageCount = 65;
+    static constexpr int32_t MessageCount = MessageNumberCount;
     static constexpr int32_t LanguageCount = 3;
 
     void SetUp() override
