@@ -1,12 +1,7 @@
 // The archive's additive checksum and the scramble that hides the script block.
 #include "core/checksum.h"
 
-// Words are assembled byte by byte so that the result is the same on any
-// host byte order and for any alignment of the buffer.
-static uint32_t word_at(const unsigned char* p)
-{
-    return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
-}
+#include "core/little_endian.h"
 
 uint32_t checksum(const void* bytes, int32_t length)
 {
@@ -16,7 +11,7 @@ uint32_t checksum(const void* bytes, int32_t length)
     const unsigned char* p = (const unsigned char*)bytes;
     int32_t whole = length & ~3;
     for (int32_t i = 0; i < whole; i += 4)
-        sum += word_at(p + i);
+        sum += load_u32_le(p + i);
     for (int32_t i = whole; i < length; ++i)
         sum += (uint32_t)(int32_t)(signed char)p[i];
     return sum + (uint32_t)length;

@@ -5,6 +5,7 @@
 #include "archive/layout.h"
 #include "archive/script.h"
 #include "core/checksum.h"
+#include "core/little_endian.h"
 #include "core/string.h"
 
 #include <stdint.h>
@@ -14,18 +15,21 @@
 inline void put_8(String& out, uint8_t v) { out.append((char)v); }
 inline void put_16(String& out, uint16_t v)
 {
-    put_8(out, (uint8_t)v);
-    put_8(out, (uint8_t)(v >> 8));
+    char bytes[2];
+    store_u16_le(bytes, v);
+    out.append(bytes, 2);
 }
 inline void put_32(String& out, uint32_t v)
 {
-    put_16(out, (uint16_t)v);
-    put_16(out, (uint16_t)(v >> 16));
+    char bytes[4];
+    store_u32_le(bytes, v);
+    out.append(bytes, 4);
 }
 inline void put_64(String& out, uint64_t v)
 {
-    put_32(out, (uint32_t)v);
-    put_32(out, (uint32_t)(v >> 32));
+    char bytes[8];
+    store_u64_le(bytes, v);
+    out.append(bytes, 8);
 }
 inline void put_text(String& out, const String& text)
 {
