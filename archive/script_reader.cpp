@@ -5,11 +5,6 @@
 #include "archive/product_flags.h"
 #include "core/stream_lists.h"
 
-// The list readers report a broken bound through a callback and then give
-// false; the reader turns that false into the list's code itself, so the
-// callback has nothing to do.
-static void bound_broken(int32_t code) {}
-
 static void read_text_element(ByteReader& reader, String& text)
 {
     /* ok = */ reader.read_text(text);
@@ -36,11 +31,9 @@ static int32_t read_product_fields(MemoryStream& s, InstallScript& script)
 // Fields 12 to 16: the licence and readme lists and the uninstaller's names.
 static int32_t read_document_fields(MemoryStream& s, InstallScript& script)
 {
-    if (!read_counted_list(s, script.license_texts, MaxListedTexts, CorruptLicenseCount,
-                           bound_broken, read_text_element))
+    if (!read_counted_list(s, script.license_texts, MaxListedTexts, read_text_element))
         return CorruptLicenseCount;
-    if (!read_counted_list(s, script.readme_texts, MaxListedTexts, CorruptReadmeCount,
-                           bound_broken, read_text_element))
+    if (!read_counted_list(s, script.readme_texts, MaxListedTexts, read_text_element))
         return CorruptReadmeCount;
     /* ok = */ s.read_text(script.uninstall_subdir);
     /* ok = */ s.read_text(script.volume_base_name);
@@ -124,14 +117,11 @@ static void read_uninstall_data(ByteReader& r, UninstallData& d)
 // Fields 32 to 34: the three lists of records.
 static int32_t read_record_lists(MemoryStream& s, InstallScript& script)
 {
-    if (!read_terminated_list(s, script.file_deletions, MaxFileDeletionsBeforeMore,
-                              CorruptFileDeletionCount, bound_broken, read_deletion_rest))
+    if (!read_terminated_list(s, script.file_deletions, MaxFileDeletionsBeforeMore, read_deletion_rest))
         return CorruptFileDeletionCount;
-    if (!read_counted_list(s, script.associations, MaxAssociations, CorruptAssociationCount,
-                           bound_broken, read_association))
+    if (!read_counted_list(s, script.associations, MaxAssociations, read_association))
         return CorruptAssociationCount;
-    if (!read_counted_list(s, script.uninstall_data, MaxUninstallData, CorruptUninstallDataCount,
-                           bound_broken, read_uninstall_data))
+    if (!read_counted_list(s, script.uninstall_data, MaxUninstallData, read_uninstall_data))
         return CorruptUninstallDataCount;
     return ArchiveOk;
 }
