@@ -10,7 +10,8 @@ static void read_text_element(ByteReader& reader, String& text)
     /* ok = */ reader.read_text(text);
 }
 
-// Fields 2 to 11: the timing, the uninstaller's date and the product's names.
+// From ProgressPause to ProductRegistry: the timing, the uninstaller's date
+// and the product's names.
 static int32_t read_product_fields(MemoryStream& s, InstallScript& script)
 {
     /* ok = */ s.read_16(script.progress_pause);
@@ -28,7 +29,8 @@ static int32_t read_product_fields(MemoryStream& s, InstallScript& script)
     return ArchiveOk;
 }
 
-// Fields 12 to 16: the licence and readme lists and the uninstaller's names.
+// From the license texts to UninstallerName: the license and readme lists
+// and the uninstaller's names.
 static int32_t read_document_fields(MemoryStream& s, InstallScript& script)
 {
     if (!read_counted_list(s, script.license_texts, MaxListedTexts, read_text_element))
@@ -45,9 +47,10 @@ static int32_t read_document_fields(MemoryStream& s, InstallScript& script)
     return ArchiveOk;
 }
 
-// Fields 17 to 19. The two gradient colours are always present; whether
-// they are used is decided from ProductFlags later. The bitmap's count has
-// no bound of its own, so it is held to the bytes the buffer still has.
+// The title and gradient colors and the background bitmap. The two
+// gradient colors are always present; whether they are used is decided from
+// ProductFlags later. The bitmap's count has no bound of its own, so it is
+// held to the bytes the buffer still has.
 static int32_t read_colour_fields(MemoryStream& s, InstallScript& script)
 {
     /* ok = */ s.read_32(script.title_color);
@@ -63,8 +66,9 @@ static int32_t read_colour_fields(MemoryStream& s, InstallScript& script)
     return ArchiveOk;
 }
 
-// Fields 20 to 31: the master product, the desktop folder, the batch texts,
-// the reserved block, the system mask, the volume serial and the icon.
+// From MasterProduct to the uninstaller icon: the master product, the
+// desktop folder, the batch texts, the reserved block, the system mask, the
+// volume serial and the icon.
 static int32_t read_environment_fields(MemoryStream& s, InstallScript& script)
 {
     if (has_flag(script.product_flags, RequiresMaster))
@@ -114,7 +118,8 @@ static void read_uninstall_data(ByteReader& r, UninstallData& d)
     /* ok = */ r.read_text(d.value);
 }
 
-// Fields 32 to 34: the three lists of records.
+// The three lists of records: file deletions, associations and uninstall
+// data.
 static int32_t read_record_lists(MemoryStream& s, InstallScript& script)
 {
     if (!read_terminated_list(s, script.file_deletions, MaxFileDeletionsBeforeMore, read_deletion_rest))
@@ -126,8 +131,8 @@ static int32_t read_record_lists(MemoryStream& s, InstallScript& script)
     return ArchiveOk;
 }
 
-// Fields 35 to 39: both counts first, then the language names, then the
-// texts message by message, and the end marker.
+// The languages and the message table: both counts first, then the
+// language names, then the texts message by message, and the end marker.
 static int32_t read_message_fields(MemoryStream& s, InstallScript& script)
 {
     uint8_t languages = 0;

@@ -156,7 +156,8 @@ static bool check_record_texts(const InstallScript& s, String& error)
     return true;
 }
 
-// Fields 1 to 16.
+// From ProductFlags to UninstallerName: the flags, the timing, the product's
+// names, the license and readme lists and the uninstaller's names.
 static void write_product_fields(const InstallScript& s, ByteWriter& out)
 {
     /* ok = */ out.write_64(s.product_flags);
@@ -176,7 +177,8 @@ static void write_product_fields(const InstallScript& s, ByteWriter& out)
     /* ok = */ out.write_terminated_text(s.uninstaller_name);
 }
 
-// Fields 17 to 31.
+// From the title color to the uninstaller icon: the colors and background
+// bitmap, the master product, the folders, the batch texts and the icon.
 static void write_environment_fields(const InstallScript& s, ByteWriter& out)
 {
     /* ok = */ out.write_32(s.title_color);
@@ -197,7 +199,8 @@ static void write_environment_fields(const InstallScript& s, ByteWriter& out)
         /* ok = */ out.write(&s.uninstaller_icon, (int32_t)sizeof(s.uninstaller_icon));
 }
 
-// Fields 32 to 34.
+// The three lists of records: file deletions, associations and uninstall
+// data.
 static void write_record_lists(const InstallScript& s, ByteWriter& out)
 {
     for (int32_t i = 0; i < s.file_deletions.count(); ++i) {
@@ -225,7 +228,7 @@ static void write_record_lists(const InstallScript& s, ByteWriter& out)
     }
 }
 
-// Fields 35 to 39.
+// The language names, the message table and the end marker.
 static void write_message_fields(const InstallScript& s, ByteWriter& out)
 {
     int32_t languages = s.language_names.count();

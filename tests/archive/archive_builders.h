@@ -44,7 +44,8 @@ struct ScriptBreaks {
     uint32_t end_marker = ScriptEndMarker;
 };
 
-// Fields 1 to 31 of the script in stream order.
+// The script's fields from ProductFlags to the uninstaller icon, in stream
+// order.
 inline void put_script_fields(String& out, const InstallScript& s, const ScriptBreaks& breaks)
 {
     put_64(out, s.product_flags);
@@ -80,7 +81,7 @@ inline void put_script_fields(String& out, const InstallScript& s, const ScriptB
         out.append(&s.uninstaller_icon, (int32_t)sizeof(s.uninstaller_icon));
 }
 
-// Fields 32 to 34: the three record lists.
+// The three record lists: file deletions, associations and uninstall data.
 inline void put_script_lists(String& out, const InstallScript& s)
 {
     for (int32_t i = 0; i < s.file_deletions.count(); ++i) {
