@@ -1,6 +1,7 @@
 // The installation script reader: every field in stream order, with its bound and code.
 #include "archive/script_reader.h"
 
+#include "archive/checksum.h"
 #include "archive/layout.h"
 #include "archive/product_flags.h"
 #include "core/stream_lists.h"
@@ -164,7 +165,7 @@ int32_t read_script(MemoryStream& stream, uint32_t script_checksum, InstallScrip
     /* ok = */ stream.read_64(script.product_flags);
     if (on_flags)
         on_flags(script.product_flags);
-    if (stream.buffer().checksum() != script_checksum)
+    if (archive_checksum(stream.buffer()) != script_checksum)
         return CorruptScriptChecksum;
     int32_t code = read_product_fields(stream, script);
     if (code == ArchiveOk)

@@ -1,7 +1,6 @@
 // String: storage policy, editing, searching, parsing and formatting.
 #include "core/string.h"
 
-#include "core/checksum.h"
 #include "core/fatal.h"
 #include "core/little_endian.h"
 #include "core/memory.h"
@@ -1213,15 +1212,6 @@ void String::copy_in(const void* src, int32_t pos, int32_t n)
         memmove(data_ + pos, src, n);
 }
 
-uint32_t String::checksum() const
-{
-    return ::checksum(data_, length_);
-}
-
-void String::xor_with(uint32_t key)
-{
-    scramble(data_, length_, key);
-}
 
 // Concatenation.
 

@@ -1,8 +1,8 @@
 // The data block's FileRecords, checked against what the engine accepts, and the stored block.
 #include "maker/data_block_writer.h"
 
+#include "archive/checksum.h"
 #include "archive/layout.h"
-#include "core/checksum.h"
 #include "core/memory_stream.h"
 #include "maker/encoder.h"
 
@@ -59,7 +59,7 @@ static void write_record(const PackagedFile& f, ByteWriter& out)
     /* ok = */ out.write_32(f.flags);
     /* ok = */ out.write_32(f.attributes);
     /* ok = */ out.write(f.contents.c_str(), f.contents.length());
-    /* ok = */ out.write_32(f.contents.checksum());
+    /* ok = */ out.write_32(archive_checksum(f.contents));
     /* ok = */ out.write(&f.file_time, (int32_t)sizeof(DateTime));
     /* ok = */ out.write_terminated_text(f.text);
     if (f.flags & FileRecordIconFlags)

@@ -1,6 +1,7 @@
 // The payload header, script block and data block laid out in the section and the volume files.
 #include "maker/payload_writer.h"
 
+#include "archive/checksum.h"
 #include "archive/layout.h"
 #include "core/memory_stream.h"
 
@@ -19,7 +20,7 @@ static void write_header(const ArchiveParts& parts, int32_t payload_length, Byte
     /* ok = */ out.write_32((uint32_t)payload_length);
     /* ok = */ out.write_32((uint32_t)parts.file_sizes.count());
     /* ok = */ out.write_32((uint32_t)parts.stored_data.length());
-    /* ok = */ out.write_32(parts.stored_data.checksum());
+    /* ok = */ out.write_32(archive_checksum(parts.stored_data));
     for (int32_t i = 0; i < parts.file_sizes.count(); ++i)
         /* ok = */ out.write_32((uint32_t)*parts.file_sizes.get(i));
 }

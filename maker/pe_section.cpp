@@ -1,8 +1,8 @@
 // The payload section appended to the engine stub: the stub's checks, the new entry and both checksums.
 #include "maker/pe_section.h"
 
+#include "archive/checksum.h"
 #include "archive/layout.h"
-#include "core/checksum.h"
 #include "core/little_endian.h"
 #include "maker/pe_checksum.h"
 
@@ -215,9 +215,9 @@ void seal_installer(String& installer, const StubLayout& layout)
     int32_t image_field = (int32_t)layout.raw_offset + (int32_t)offsetof(PayloadHeaderFixed, image_checksum);
     int32_t adjust = installer.length() - PeChecksumAdjustSize;
     /* ok = */ installer.put_int16(adjust, 0);
-    /* ok = */ installer.put_int32(image_field, checksum(installer.c_str(), (int32_t)layout.raw_offset));
+    /* ok = */ installer.put_int32(image_field, archive_checksum(installer.c_str(), (int32_t)layout.raw_offset));
     uint32_t target = pe_checksum(installer, checksum_field);
     /* ok = */ installer.put_int32(checksum_field, target);
-    /* ok = */ installer.put_int32(image_field, checksum(installer.c_str(), (int32_t)layout.raw_offset));
+    /* ok = */ installer.put_int32(image_field, archive_checksum(installer.c_str(), (int32_t)layout.raw_offset));
     /* ok = */ adjust_pe_checksum(installer, checksum_field, adjust, target);
 }

@@ -1,9 +1,10 @@
 // The installation script in stream order, checked against the engine's bounds, and its block.
 #include "maker/script_writer.h"
 
+#include "archive/checksum.h"
 #include "archive/layout.h"
 #include "archive/product_flags.h"
-#include "core/checksum.h"
+#include "archive/script_block.h"
 #include "core/memory_stream.h"
 #include "core/stream_lists.h"
 #include "maker/encoder.h"
@@ -270,7 +271,7 @@ bool encode_script_block(const String& script, int level, String& block, uint32_
                      MaxScriptSize, CorruptScriptSize);
         return false;
     }
-    checksum = script.checksum();
+    checksum = archive_checksum(script);
     scramble(compressed.data(), compressed.length(), checksum);
     block.swap(compressed);
     return true;

@@ -1,10 +1,11 @@
 // Test builders for archive bytes: scripts, stored codec blocks, payload headers and PE images.
 #pragma once
 
+#include "archive/checksum.h"
 #include "archive/codec.h"
 #include "archive/layout.h"
 #include "archive/script.h"
-#include "core/checksum.h"
+#include "archive/script_block.h"
 #include "core/little_endian.h"
 #include "core/string.h"
 
@@ -181,7 +182,7 @@ inline String stored_block(const String& bytes)
 inline String script_block(const String& script)
 {
     String block = stored_block(script);
-    scramble(block.data(), block.length(), script.checksum());
+    scramble(block.data(), block.length(), archive_checksum(script));
     return block;
 }
 
@@ -218,7 +219,7 @@ inline String payload_section(const PayloadParts& p)
                                                   : header + p.script_block.length() + p.data.length()));
     put_32(out, (uint32_t)file_count);
     put_32(out, (uint32_t)(p.data_block_size != -1 ? p.data_block_size : p.data.length()));
-    put_32(out, p.data.checksum());
+    put_32(out, archive_checksum(p.data));
     for (int32_t i = 0; i < sizes.count(); ++i)
         put_32(out, (uint32_t)*sizes.get(i));
     out.append(p.script_block);
