@@ -1,6 +1,7 @@
 // Reading an installer from its image: payload section, header, script and uninstaller image.
 #include "archive/installer_reader.h"
 
+#include "archive/checksum.h"
 #include "archive/layout.h"
 #include "archive/script_block.h"
 #include "archive/script_reader.h"
@@ -32,7 +33,7 @@ static int32_t read_script_fields(InstallerReadEvents& events, InstallerParts& p
         return code;
     parts.reached = InstallerStage::ScriptDecoded;
     parts.decoded_script_size = stream.length();
-    parts.decoded_script_sum = stream.buffer().checksum();
+    parts.decoded_script_sum = archive_checksum(stream.buffer());
     return read_script(stream, key, parts.script, &events);
 }
 

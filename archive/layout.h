@@ -178,6 +178,11 @@ constexpr int64_t payload_header_length(int32_t file_count)
 // The last value of the script.
 constexpr uint32_t ScriptEndMarker = 0xD3E82B97u;
 
+// The checksum of a byte run that nothing has been added to: the start value
+// of every checksum of the archive (archive/checksum.h), of the script, the
+// image before the payload, the data block and each file alike.
+constexpr uint32_t ChecksumStart = 0x79E2BC9Du;
+
 // The fixed blocks of the script.
 constexpr int32_t ScriptReservedSize = 20;
 constexpr int32_t UninstallerIconSize = 2216;

@@ -1,6 +1,8 @@
 // The bounded reads of PayloadCursor.
 #include "archive/payload_cursor.h"
 
+#include "core/little_endian.h"
+
 #include <string.h>
 
 PayloadCursor payload_cursor;
@@ -36,8 +38,7 @@ bool PayloadCursor::read_32(uint32_t& value)
     const char* at = take(4);
     if (!at)
         return false;
-    const uint8_t* b = (const uint8_t*)at;
-    value = (uint32_t)b[0] | (uint32_t)b[1] << 8 | (uint32_t)b[2] << 16 | (uint32_t)b[3] << 24;
+    value = load_u32_le(at);
     return true;
 }
 

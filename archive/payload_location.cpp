@@ -2,6 +2,7 @@
 #include "archive/payload_location.h"
 
 #include "archive/layout.h"
+#include "core/little_endian.h"
 
 #include <string.h>
 
@@ -11,7 +12,7 @@ static bool read_16_at(const uint8_t* bytes, int32_t size, int64_t offset, uint3
 {
     if (offset < 0 || offset + 2 > size)
         return false;
-    value = (uint32_t)bytes[offset] | (uint32_t)bytes[offset + 1] << 8;
+    value = load_u16_le(bytes + offset);
     return true;
 }
 
@@ -19,8 +20,7 @@ static bool read_32_at(const uint8_t* bytes, int32_t size, int64_t offset, uint3
 {
     if (offset < 0 || offset + 4 > size)
         return false;
-    const uint8_t* b = bytes + offset;
-    value = (uint32_t)b[0] | (uint32_t)b[1] << 8 | (uint32_t)b[2] << 16 | (uint32_t)b[3] << 24;
+    value = load_u32_le(bytes + offset);
     return true;
 }
 

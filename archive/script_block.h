@@ -1,9 +1,15 @@
-// Decoding the script block: unscrambling and decompressing it in its stream.
+// The script block: its scramble, and decoding it by unscrambling and decompressing it in its stream.
 #pragma once
 
 #include "core/memory_stream.h"
 
 #include <stdint.h>
+
+// XORs every whole little-endian 32-bit word with key and each tail byte with
+// the key byte at the same place in a word. Applying it twice restores the
+// buffer; null or a length below 1 leaves nothing to change. The maker
+// scrambles the compressed script with the script's checksum as the key.
+void scramble(void* buffer, int32_t length, uint32_t key);
 
 // The stream's buffer holds the script block as it lies in the payload.
 // Unscrambles the whole buffer with key (the header's script checksum), then

@@ -1,21 +1,18 @@
 // The installation script reader: every field in stream order, with its bound and code.
 #include "archive/script_reader.h"
 
+#include "archive/checksum.h"
 #include "archive/layout.h"
 #include "archive/product_flags.h"
 #include "core/stream_lists.h"
-
-// The list readers report a broken bound through a callback and then give
-// false; the reader turns that false into the list's code itself, so the
-// callback has nothing to do.
-static void bound_broken(int32_t code) {}
 
 static void read_text_element(ByteReader& reader, String& text)
 {
     /* ok = */ reader.read_text(text);
 }
 
-// Fields 2 to 11: the timing, the uninstaller's date and the product's names.
+// From ProgressPause to ProductRegistry: the timing, the uninstaller's date
+// and the product's names.
 static int32_t read_product_fields(MemoryStream& s, InstallScript& script)
 {
     /* ok = */ s.read_16(script.progress_pause);
@@ -33,14 +30,13 @@ static int32_t read_product_fields(MemoryStream& s, InstallScript& script)
     return ArchiveOk;
 }
 
-// Fields 12 to 16: the licence and readme lists and the uninstaller's names.
+// From the license texts to UninstallerName: the license and readme lists
+// and the uninstaller's names.
 static int32_t read_document_fields(MemoryStream& s, InstallScript& script)
 {
-    if (!read_counted_list(s, script.license_texts, MaxListedTexts, CorruptLicenseCount,
-                           bound_broken, read_text_element))
+    if (!read_counted_list(s, script.license_texts, MaxListedTexts, read_text_element))
         return CorruptLicenseCount;
-    if (!read_counted_list(s, script.readme_texts, MaxListedTexts, CorruptReadmeCount,
-                           bound_broken, read_text_element))
+    if (!read_counted_list(s, script.readme_texts, MaxListedTexts, read_text_element))
         return CorruptReadmeCount;
     /* ok = */ s.read_text(script.uninstall_subdir);
     /* ok = */ s.read_text(script.volume_base_name);
@@ -52,9 +48,10 @@ static int32_t read_document_fields(MemoryStream& s, InstallScript& script)
     return ArchiveOk;
 }
 
-// Fields 17 to 19. The two gradient colours are always present; whether
-// they are used is decided from ProductFlags later. The bitmap's count has
-// no bound of its own, so it is held to the bytes the buffer still has.
+// The title and gradient colors and the background bitmap. The two
+// gradient colors are always present; whether they are used is decided from
+// ProductFlags later. The bitmap's count has no bound of its own, so it is
+// held to the bytes the buffer still has.
 static int32_t read_colour_fields(MemoryStream& s, InstallScript& script)
 {
     /* ok = */ s.read_32(script.title_color);
@@ -70,8 +67,9 @@ static int32_t read_colour_fields(MemoryStream& s, InstallScript& script)
     return ArchiveOk;
 }
 
-// Fields 20 to 31: the master product, the desktop folder, the batch texts,
-// the reserved block, the system mask, the volume serial and the icon.
+// From MasterProduct to the uninstaller icon: the master product, the
+// desktop folder, the batch texts, the reserved block, the system mask, the
+// volume serial and the icon.
 static int32_t read_environment_fields(MemoryStream& s, InstallScript& script)
 {
     if (has_flag(script.product_flags, RequiresMaster))
@@ -121,23 +119,21 @@ static void read_uninstall_data(ByteReader& r, UninstallData& d)
     /* ok = */ r.read_text(d.value);
 }
 
-// Fields 32 to 34: the three lists of records.
+// The three lists of records: file deletions, associations and uninstall
+// data.
 static int32_t read_record_lists(MemoryStream& s, InstallScript& script)
 {
-    if (!read_terminated_list(s, script.file_deletions, MaxFileDeletionsBeforeMore,
-                              CorruptFileDeletionCount, bound_broken, read_deletion_rest))
+    if (!read_terminated_list(s, script.file_deletions, MaxFileDeletionsBeforeMore, read_deletion_rest))
         return CorruptFileDeletionCount;
-    if (!read_counted_list(s, script.associations, MaxAssociations, CorruptAssociationCount,
-                           bound_broken, read_association))
+    if (!read_counted_list(s, script.associations, MaxAssociations, read_association))
         return CorruptAssociationCount;
-    if (!read_counted_list(s, script.uninstall_data, MaxUninstallData, CorruptUninstallDataCount,
-                           bound_broken, read_uninstall_data))
+    if (!read_counted_list(s, script.uninstall_data, MaxUninstallData, read_uninstall_data))
         return CorruptUninstallDataCount;
     return ArchiveOk;
 }
 
-// Fields 35 to 39: both counts first, then the language names, then the
-// texts message by message, and the end marker.
+// The languages and the message table: both counts first, then the
+// language names, then the texts message by message, and the end marker.
 static int32_t read_message_fields(MemoryStream& s, InstallScript& script)
 {
     uint8_t languages = 0;
@@ -169,7 +165,7 @@ int32_t read_script(MemoryStream& stream, uint32_t script_checksum, InstallScrip
     /* ok = */ stream.read_64(script.product_flags);
     if (events)
         events->product_flags_read(script.product_flags);
-    if (stream.buffer().checksum() != script_checksum)
+    if (archive_checksum(stream.buffer()) != script_checksum)
         return CorruptScriptChecksum;
     int32_t code = read_product_fields(stream, script);
     if (code == ArchiveOk)

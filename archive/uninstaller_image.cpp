@@ -1,6 +1,7 @@
 // Building the uninstaller image from the installer's own file.
 #include "archive/uninstaller_image.h"
 
+#include "archive/checksum.h"
 #include "archive/layout.h"
 #include "archive/product_flags.h"
 
@@ -63,7 +64,7 @@ int32_t build_uninstaller_image(ImageFile& file, const PayloadLocation& location
     int64_t head = location.raw_offset;
     if (head > size || !append_from_file(file, 0, head, image))
         return CorruptImageHead;
-    if (has_flag(script.product_flags, VerifyImageChecksum) && image.checksum() != image_checksum) {
+    if (has_flag(script.product_flags, VerifyImageChecksum) && archive_checksum(image) != image_checksum) {
         image.clear();
         return CorruptImageChecksum;
     }

@@ -1,18 +1,31 @@
 // ByteReader and ByteWriter: the byte-stream interfaces and the typed values read and written through them.
 #include "core/byte_stream.h"
 
+#include "core/little_endian.h"
+
 #include <string.h>
 
-// Reads width bytes (at most 8) and assembles them little-endian, whatever
-// the byte order of the machine. The buffer starts zeroed because a reader
-// is free to leave the bytes of a short read untouched.
+// Reads width bytes (1, 2, 4 or 8) and assembles them little-endian,
+// whatever the byte order of the machine. The buffer starts zeroed because a
+// reader is free to leave the bytes of a short read untouched.
 static bool read_little_endian(ByteReader& reader, int32_t width, uint64_t& value)
 {
     uint8_t bytes[8] = {};
     bool ok = reader.read(bytes, width);
-    value = 0;
-    for (int32_t i = width - 1; i >= 0; --i)
-        value = (value << 8) | bytes[i];
+    switch (width) {
+    case 1:
+        value = bytes[0];
+        break;
+    case 2:
+        value = load_u16_le(bytes);
+        break;
+    case 4:
+        value = load_u32_le(bytes);
+        break;
+    default:
+        value = load_u64_le(bytes);
+        break;
+    }
     return ok;
 }
 
@@ -74,4 +87,35 @@ bool ByteWriter::write_text(const char* text)
     if (length > (size_t)All)
         return false;
     return write(text, (int32_t)length);
+}
+
+bool ByteWriter::write_8(uint8_t value)
+{
+    return write(&value, 1);
+}
+
+bool ByteWriter::write_16(uint16_t value)
+{
+    uint8_t bytes[2];
+    store_u16_le(bytes, value);
+    return write(bytes, 2);
+}
+
+bool ByteWriter::write_32(uint32_t value)
+{
+    uint8_t bytes[4];
+    store_u32_le(bytes, value);
+    return write(bytes, 4);
+}
+
+bool ByteWriter::write_64(uint64_t value)
+{
+    uint8_t bytes[8];
+    store_u64_le(bytes, value);
+    return write(bytes, 8);
+}
+
+bool ByteWriter::write_terminated_text(const String& text)
+{
+    return write(text.c_str(), text.length()) && write("", 1);
 }

@@ -57,9 +57,21 @@ public:
     // all bytes were stored.
     virtual bool write(const void* bytes, int32_t count) = 0;
 
+    // Fixed-width integers, little-endian, each with exactly one call of
+    // write, whose result they give. Signed values are passed converted.
+    bool write_8(uint8_t value);
+    bool write_16(uint16_t value);
+    bool write_32(uint32_t value);
+    bool write_64(uint64_t value);
+
     // Writes the bytes of a C text without its terminating 0 byte. A null
     // text writes nothing and gives true.
     bool write_text(const char* text);
+
+    // Writes the bytes of the text and one 0 byte after them: the form in
+    // which read_text reads it back. The caller makes sure the text holds no
+    // 0 byte of its own.
+    bool write_terminated_text(const String& text);
 
 protected:
     ~ByteWriter() {}

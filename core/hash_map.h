@@ -1,8 +1,8 @@
 // HashMap<V,K>: the keyed map of bucket chains, walked in insertion order.
 #pragma once
 
+#include "core/additive_sum.h"
 #include "core/bucket.h"
-#include "core/checksum.h"
 #include "core/collection.h"
 #include "core/fatal.h"
 #include "core/list.h"
@@ -11,11 +11,15 @@
 
 #include <stdint.h>
 
+// The start value of the String key hash. Every key's chain depends on it,
+// so it stays as it is.
+constexpr uint32_t MapKeyHashStart = 0x79E2BC9Du;
+
 // The number a key is spread over the chains by. A String key hashes to the
-// archive's additive checksum of its bytes; integer keys hash to themselves.
+// additive sum of its bytes; integer keys hash to themselves.
 inline uint32_t map_key_hash(const String& key)
 {
-    return checksum(key.c_str(), key.length());
+    return additive_sum(key.c_str(), key.length(), MapKeyHashStart);
 }
 
 inline uint32_t map_key_hash(int32_t key)

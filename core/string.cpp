@@ -1,8 +1,8 @@
 // String: storage policy, editing, searching, parsing and formatting.
 #include "core/string.h"
 
-#include "core/checksum.h"
 #include "core/fatal.h"
+#include "core/little_endian.h"
 #include "core/memory.h"
 
 #include <stdio.h>
@@ -1187,16 +1187,14 @@ int32_t String::int32_at(int32_t pos) const
 {
     if (pos < 0 || pos > length_ - 4)
         return -1;
-    const unsigned char* p = (const unsigned char*)data_ + pos;
-    return (int32_t)((uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24);
+    return (int32_t)load_u32_le(data_ + pos);
 }
 
 bool String::put_int16(int32_t pos, uint16_t value)
 {
     if (pos < 0 || pos > length_ - 2)
         return false;
-    data_[pos] = (char)(value & 0xFF);
-    data_[pos + 1] = (char)(value >> 8);
+    store_u16_le(data_ + pos, value);
     return true;
 }
 
@@ -1204,8 +1202,7 @@ bool String::put_int32(int32_t pos, uint32_t value)
 {
     if (pos < 0 || pos > length_ - 4)
         return false;
-    for (int i = 0; i < 4; ++i)
-        data_[pos + i] = (char)(value >> (8 * i));
+    store_u32_le(data_ + pos, value);
     return true;
 }
 
@@ -1215,15 +1212,6 @@ void String::copy_in(const void* src, int32_t pos, int32_t n)
         memmove(data_ + pos, src, n);
 }
 
-uint32_t String::checksum() const
-{
-    return ::checksum(data_, length_);
-}
-
-void String::xor_with(uint32_t key)
-{
-    scramble(data_, length_, key);
-}
 
 // Concatenation.
 

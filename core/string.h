@@ -186,8 +186,6 @@ public:
     bool put_int16(int32_t pos, uint16_t value);
     bool put_int32(int32_t pos, uint32_t value);
     void copy_in(const void* src, int32_t pos, int32_t n);
-    uint32_t checksum() const;       // the additive checksum of all bytes
-    void xor_with(uint32_t key);     // scramble; applying it twice restores
 
 private:
     bool resize_block(int32_t n, bool may_fail);

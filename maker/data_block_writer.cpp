@@ -1,9 +1,9 @@
 // The data block's FileRecords, checked against what the engine accepts, and the stored block.
 #include "maker/data_block_writer.h"
 
+#include "archive/checksum.h"
 #include "archive/layout.h"
-#include "core/checksum.h"
-#include "maker/byte_output.h"
+#include "core/memory_stream.h"
 #include "maker/encoder.h"
 
 #include <string.h>
@@ -52,20 +52,20 @@ static int64_t record_size(const PackagedFile& f)
     return size;
 }
 
-static void write_record(const PackagedFile& f, ByteOutput& out)
+static void write_record(const PackagedFile& f, ByteWriter& out)
 {
-    out.put_text(f.name);
-    out.put_32(f.kind);
-    out.put_32(f.flags);
-    out.put_32(f.attributes);
-    out.put_bytes(f.contents.c_str(), f.contents.length());
-    out.put_32(f.contents.checksum());
-    out.put_bytes(&f.file_time, (int32_t)sizeof(DateTime));
-    out.put_text(f.text);
+    /* ok = */ out.write_terminated_text(f.name);
+    /* ok = */ out.write_32(f.kind);
+    /* ok = */ out.write_32(f.flags);
+    /* ok = */ out.write_32(f.attributes);
+    /* ok = */ out.write(f.contents.c_str(), f.contents.length());
+    /* ok = */ out.write_32(archive_checksum(f.contents));
+    /* ok = */ out.write(&f.file_time, (int32_t)sizeof(DateTime));
+    /* ok = */ out.write_terminated_text(f.text);
     if (f.flags & FileRecordIconFlags)
-        out.put_text(f.icon_file);
-    out.put_text(f.arguments);
-    out.put_text(f.destination);
+        /* ok = */ out.write_terminated_text(f.icon_file);
+    /* ok = */ out.write_terminated_text(f.arguments);
+    /* ok = */ out.write_terminated_text(f.destination);
 }
 
 bool write_data_block(const Vector<PackagedFile>& files, String& block, Vector<int32_t>& sizes, String& error)
@@ -80,11 +80,12 @@ bool write_data_block(const Vector<PackagedFile>& files, String& block, Vector<i
         error.format("the files add up to %lld bytes, more than one installer can hold", (long long)total);
         return false;
     }
-    ByteOutput out(block);
+    MemoryStream out;
     for (int32_t i = 0; i < files.count(); ++i) {
         write_record(*files.get(i), out);
         sizes.append(files.get(i)->contents.length());
     }
+    block.append(out.buffer());
     return true;
 }
 

@@ -1,92 +1,131 @@
 // The built-in English message texts and the printf arguments of those used as formats.
 #include "maker/default_messages.h"
 
-static const char* const messages[DefaultMessageCount] = {
-    /* 0 */ "<product>",
-    /* 1 */ "This will install <product> on your computer.\r\n\r\nDo you want to continue?",
-    /* 2 */ "<product> Is Already Installed",
-    /* 3 */ "<product> is already installed in:",
-    /* 4 */ "This version of <product> is already installed in:",
-    /* 5 */ "An older version of <product> is installed in:",
-    /* 6 */ "A newer version of <product> is installed in:",
-    /* 7 */ "Do you want to install <product> over it?",
-    /* 8 */ "Preparing the installation...",
-    /* 9 */ "<product> is already installed and cannot be installed again.",
-    /* 10 */ "<product> could not be removed completely:\r\n\r\n%s",
-    /* 11 */ "Choose the folder for <product>:",
-    /* 12 */ "<product> needs %s, which is not installed.",
-    /* 13 */ "This installer is damaged, probably by an incomplete download.  Please get a new copy of it."
-             "\r\n\r\nError code: %d",
-    /* 14 */ "This is not a valid folder name.  Please enter a full path, such as C:\\Program Files\\<product>:",
-    /* 15 */ "Removal Complete",
-    /* 16 */ "Drive %c: does not exist.",
-    /* 17 */ "Please choose a folder, not the root of a drive.",
-    /* 18 */ "Please choose a folder inside %s, not that folder itself.",
-    /* 19 */ "<product> needs %s on drive %c:, but only %s are free.\r\n\r\nInstall anyway?",
-    /* 20 */ "<product> Setup",
-    /* 21 */ "Error",
-    /* 22 */ "Install <product> into %s?",
-    /* 23 */ "The folder %s does not exist yet.  Create it and install <product> there?",
-    /* 24 */ "Installation Folder",
-    /* 25 */ "Could not create the folder",
-    /* 26 */ "Setup needs volume %d.  Put it beside the installer (drive %c:) and press OK.",
-    /* 27 */ "Next Volume",
-    /* 28 */ "Do you really want to cancel the installation of <product>?",
-    /* 29 */ "Unpacking files...",
-    /* 30 */ "That is not the right volume.",
-    /* 31 */ "Failed:",
-    /* 32 */ "Creating shortcuts and registry entries...",
-    /* 33 */ "Uninstall <product>",
-    /* 34 */ "<product> has been removed from your computer.",
-    /* 35 */ "Remove Shared File",
-    /* 36 */ "Finishing the installation...",
-    /* 37 */ "Your computer must be restarted to complete the installation of <product>.\r\n\r\nRestart now?",
-    /* 38 */ "%s",
-    /* 39 */ "Installing <product>, please wait:",
-    /* 40 */ "Some parts of <product> could not be installed.  The details are in\r\n%s\r\n\r\nShow them now?",
-    /* 41 */ "Installation Incomplete",
-    /* 42 */ "Installation Complete",
-    /* 43 */ "<product> has been installed.",
-    /* 44 */ "Licence Agreement",
-    /* 45 */ "I &Agree",
-    /* 46 */ "&Decline",
-    /* 47 */ "Please read the following licence agreement:",
-    /* 48 */ "OK",
-    /* 49 */ "Cancel",
-    /* 50 */ "Read Me",
-    /* 51 */ "Please read the following information:",
-    /* 52 */ "&Browse...",
-    /* 53 */ "Do you want to remove <product> and all of its components from your computer?",
-    /* 54 */ "<product> Setup",
-    /* 55 */ "Remove <product>",
-    /* 56 */ "Do you want to remove the font %s?",
-    /* 57 */ "Remove Font",
-    /* 58 */ "Not removed:",
-    /* 59 */ "No program uses the shared file\r\n%s\r\nany more.  Do you want to remove it?",
-    /* 60 */ "",
-    /* 61 */ "<product> cannot be installed on %s.",
-    /* 62 */ "Checking the installation data...",
-    /* 63 */ "",
-    /* 64 */ "",
+#include <stddef.h>
+
+namespace {
+
+// One built-in text, keyed by the message it is for.
+struct DefaultText {
+    MessageNumber number;
+    const char* text;
 };
+
+// The rows that are missing here (MessageUnused, MessageLeadingLicense and
+// MessageLeadingReadme) are meant to be empty by default.
+constexpr DefaultText default_texts[] = {
+    { MessageBackgroundTitle, "<product>" },
+    { MessageWelcome, "This will install <product> on your computer.\r\n\r\nDo you want to continue?" },
+    { MessageExistingCaption, "<product> Is Already Installed" },
+    { MessageExistingUnknownVersion, "<product> is already installed in:" },
+    { MessageExistingSameVersion, "This version of <product> is already installed in:" },
+    { MessageExistingOlderVersion, "An older version of <product> is installed in:" },
+    { MessageExistingNewerVersion, "A newer version of <product> is installed in:" },
+    { MessageExistingQuestion, "Do you want to install <product> over it?" },
+    { MessagePreparingStatus, "Preparing the installation..." },
+    { MessageAlreadyInstalled, "<product> is already installed and cannot be installed again." },
+    { MessageUninstallIncomplete, "<product> could not be removed completely:\r\n\r\n%s" },
+    { MessageChooseDirectory, "Choose the folder for <product>:" },
+    { MessageMasterMissing, "<product> needs %s, which is not installed." },
+    { MessageCorruptInstaller,
+      "This installer is damaged, probably by an incomplete download.  Please get a new copy of it."
+      "\r\n\r\nError code: %d" },
+    { MessageInvalidDirectory,
+      "This is not a valid folder name.  Please enter a full path, such as C:\\Program Files\\<product>:" },
+    { MessageUninstallCompleteCaption, "Removal Complete" },
+    { MessageMissingDrive, "Drive %c: does not exist." },
+    { MessageDriveRootDirectory, "Please choose a folder, not the root of a drive." },
+    { MessageProgramFilesDirectory, "Please choose a folder inside %s, not that folder itself." },
+    { MessageLowDiskSpace, "<product> needs %s on drive %c:, but only %s are free.\r\n\r\nInstall anyway?" },
+    { MessageQuestionCaption, "<product> Setup" },
+    { MessageErrorCaption, "Error" },
+    { MessageConfirmExistingDirectory, "Install <product> into %s?" },
+    { MessageConfirmNewDirectory, "The folder %s does not exist yet.  Create it and install <product> there?" },
+    { MessageDirectoryCaption, "Installation Folder" },
+    { MessageDirectoryNotCreated, "Could not create the folder" },
+    { MessageNextVolume, "Setup needs volume %d.  Put it beside the installer (drive %c:) and press OK." },
+    { MessageNextVolumeCaption, "Next Volume" },
+    { MessageConfirmCancel, "Do you really want to cancel the installation of <product>?" },
+    { MessageDecompressingStatus, "Unpacking files..." },
+    { MessageWrongVolume, "That is not the right volume." },
+    { MessageFailedOperation, "Failed:" },
+    { MessageShortcutsStatus, "Creating shortcuts and registry entries..." },
+    { MessageUninstallShortcutName, "Uninstall <product>" },
+    { MessageUninstallComplete, "<product> has been removed from your computer." },
+    { MessageSharedFileCaption, "Remove Shared File" },
+    { MessageFinishingStatus, "Finishing the installation..." },
+    { MessageRestartQuestion,
+      "Your computer must be restarted to complete the installation of <product>.\r\n\r\nRestart now?" },
+    { MessageShortcutName, "%s" },
+    { MessageProgressHeading, "Installing <product>, please wait:" },
+    { MessageShowLogQuestion,
+      "Some parts of <product> could not be installed.  The details are in\r\n%s\r\n\r\nShow them now?" },
+    { MessageShowLogCaption, "Installation Incomplete" },
+    { MessageCompletionCaption, "Installation Complete" },
+    { MessageCompletionText, "<product> has been installed." },
+    { MessageLicenseCaption, "Licence Agreement" },
+    { MessageLicenseAccept, "I &Agree" },
+    { MessageLicenseDecline, "&Decline" },
+    { MessageLicenseHeading, "Please read the following licence agreement:" },
+    { MessageOk, "OK" },
+    { MessageCancel, "Cancel" },
+    { MessageReadmeCaption, "Read Me" },
+    { MessageReadmeHeading, "Please read the following information:" },
+    { MessageBrowse, "&Browse..." },
+    { MessageConfirmUninstall, "Do you want to remove <product> and all of its components from your computer?" },
+    { MessageProgressCaption, "<product> Setup" },
+    { MessageConfirmUninstallCaption, "Remove <product>" },
+    { MessageRemoveFont, "Do you want to remove the font %s?" },
+    { MessageRemoveFontCaption, "Remove Font" },
+    { MessageNotRemoved, "Not removed:" },
+    { MessageRemoveSharedFile, "No program uses the shared file\r\n%s\r\nany more.  Do you want to remove it?" },
+    { MessageUnsupportedSystem, "<product> cannot be installed on %s." },
+    { MessageCheckingDataStatus, "Checking the installation data..." },
+};
+
+// The entries are kept in ascending message order, which also makes sure
+// that no number has two texts of which only the first would ever be used.
+constexpr bool in_message_order()
+{
+    for (size_t i = 1; i < sizeof default_texts / sizeof default_texts[0]; ++i)
+        if (default_texts[i - 1].number >= default_texts[i].number)
+            return false;
+    return true;
+}
+
+static_assert(in_message_order(), "the built-in texts are listed once each, in message order");
+
+}  // namespace
 
 const char* default_message(int32_t number)
 {
-    return number >= 0 && number < DefaultMessageCount ? messages[number] : "";
+    for (const DefaultText& entry : default_texts)
+        if (entry.number == number)
+            return entry.text;
+    return "";
 }
 
 const char* message_arguments(int32_t number)
 {
     switch (number) {
-    case 10: case 12: case 18: case 22: case 23: case 38: case 40: case 56: case 59: case 61:
+    case MessageUninstallIncomplete:
+    case MessageMasterMissing:
+    case MessageProgramFilesDirectory:
+    case MessageConfirmExistingDirectory:
+    case MessageConfirmNewDirectory:
+    case MessageShortcutName:
+    case MessageShowLogQuestion:
+    case MessageRemoveFont:
+    case MessageRemoveSharedFile:
+    case MessageUnsupportedSystem:
         return "%s";
-    case 13:
+    case MessageCorruptInstaller:
         return "%d";
-    case 16:
+    case MessageMissingDrive:
         return "%c";
-    case 19:
+    case MessageLowDiskSpace:
         return "%s%c%s";
-    case 26:
+    case MessageNextVolume:
         return "%d%c";
     default:
         return "";

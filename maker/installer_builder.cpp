@@ -1,6 +1,7 @@
 // Building an installer in memory from its parts, and writing it with its volumes.
 #include "maker/installer_builder.h"
 
+#include "archive/checksum.h"
 #include "archive/layout.h"
 #include "archive/product_flags.h"
 #include "maker/data_block_writer.h"
@@ -21,7 +22,7 @@ static void fill_in_script(Project& project, const BuildSettings& settings, cons
     if (!project.volume_base_name_given)
         s.volume_base_name = host_file_stem(settings.output_path);
     if (!project.volume_serial_given)
-        s.volume_serial = (int32_t)(stored_data.checksum() >> 2);
+        s.volume_serial = (int32_t)(archive_checksum(stored_data) >> 2);
     int64_t epoch = 0;
     if (!project.uninstaller_time_given) {
         if (source_date_epoch(epoch))

@@ -1,10 +1,10 @@
 // Inspecting an installer: the engine's readers applied in the engine's order to a file on disk.
 #include "maker/installer_inspection.h"
 
+#include "archive/checksum.h"
 #include "archive/codec.h"
 #include "archive/layout.h"
 #include "archive/product_flags.h"
-#include "core/checksum.h"
 #include "maker/host_files.h"
 #include "maker/pe_checksum.h"
 
@@ -99,7 +99,7 @@ static bool report_uninstaller_image(InstallerInspection& in, int32_t code)
 {
     String& image = in.uninstaller_image;
     uint32_t expected = in.header.fields.image_checksum;
-    uint32_t actual = checksum(in.bytes.c_str(), (int32_t)in.location.raw_offset);
+    uint32_t actual = archive_checksum(in.bytes.c_str(), (int32_t)in.location.raw_offset);
     const char* name = code == CorruptImageChecksum ? "image checksum" : "uninstaller image";
     if (!step(in, name, code, String::formatted("image checksum 0x%08X, uninstaller %d bytes", actual,
                                                 image.length())))
@@ -162,7 +162,7 @@ static bool assemble_data_block(InstallerInspection& in)
     for (int32_t number = FirstVolumeNumber; in.stored_data.length() < f.data_block_size; ++number, ++serial)
         if (!read_volume(in, number, serial, f.data_block_size - in.stored_data.length()))
             return false;
-    uint32_t sum = in.stored_data.checksum();
+    uint32_t sum = archive_checksum(in.stored_data);
     if (!step(in, "data block checksum", sum == f.data_block_checksum ? ArchiveOk : CorruptDataBlockChecksum,
               String::formatted("0x%08X, %d bytes in the section, %d volumes", sum,
                                 present < f.data_block_size ? present : f.data_block_size, in.volume_count)))
@@ -210,7 +210,7 @@ static int32_t read_record(PayloadCursor& cursor, int32_t size, PackagedFile& f)
     uint32_t sum = 0;
     if (!cursor.read_bytes(f.contents, size) || !cursor.read_32(sum) || !cursor.read_time(f.file_time))
         return CorruptRecordPastBlock;
-    if (sum != f.contents.checksum())
+    if (sum != archive_checksum(f.contents))
         return CorruptRecordChecksum;
     if (read_text_field(cursor, f.text) != ArchiveOk
         || ((f.flags & FileRecordIconFlags) && read_text_field(cursor, f.icon_file) != ArchiveOk)

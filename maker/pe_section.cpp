@@ -1,21 +1,29 @@
 // The payload section appended to the engine stub: the stub's checks, the new entry and both checksums.
 #include "maker/pe_section.h"
 
+#include "archive/checksum.h"
 #include "archive/layout.h"
-#include "core/checksum.h"
+#include "core/little_endian.h"
 #include "maker/pe_checksum.h"
 
 #include <stddef.h>
 #include <string.h>
 
+// Some header fields are read before their place is known to lie inside
+// the stub, so a byte outside it reads as 0 (char_at) instead of past the
+// end.
 static uint32_t u16_at(const String& s, int64_t offset)
 {
-    return (uint32_t)(uint8_t)s.char_at((int32_t)offset) | (uint32_t)(uint8_t)s.char_at((int32_t)offset + 1) << 8;
+    uint8_t bytes[2] = { (uint8_t)s.char_at((int32_t)offset), (uint8_t)s.char_at((int32_t)offset + 1) };
+    return load_u16_le(bytes);
 }
 
 static uint32_t u32_at(const String& s, int64_t offset)
 {
-    return u16_at(s, offset) | u16_at(s, offset + 2) << 16;
+    uint8_t bytes[4];
+    for (int32_t i = 0; i < 4; ++i)
+        bytes[i] = (uint8_t)s.char_at((int32_t)offset + i);
+    return load_u32_le(bytes);
 }
 
 static bool is_power_of_two(uint32_t n)
@@ -207,9 +215,9 @@ void seal_installer(String& installer, const StubLayout& layout)
     int32_t image_field = (int32_t)layout.raw_offset + (int32_t)offsetof(PayloadHeaderFixed, image_checksum);
     int32_t adjust = installer.length() - PeChecksumAdjustSize;
     /* ok = */ installer.put_int16(adjust, 0);
-    /* ok = */ installer.put_int32(image_field, checksum(installer.c_str(), (int32_t)layout.raw_offset));
+    /* ok = */ installer.put_int32(image_field, archive_checksum(installer.c_str(), (int32_t)layout.raw_offset));
     uint32_t target = pe_checksum(installer, checksum_field);
     /* ok = */ installer.put_int32(checksum_field, target);
-    /* ok = */ installer.put_int32(image_field, checksum(installer.c_str(), (int32_t)layout.raw_offset));
+    /* ok = */ installer.put_int32(image_field, archive_checksum(installer.c_str(), (int32_t)layout.raw_offset));
     /* ok = */ adjust_pe_checksum(installer, checksum_field, adjust, target);
 }

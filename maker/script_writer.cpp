@@ -1,11 +1,12 @@
 // The installation script in stream order, checked against the engine's bounds, and its block.
 #include "maker/script_writer.h"
 
+#include "archive/checksum.h"
 #include "archive/layout.h"
 #include "archive/product_flags.h"
-#include "core/checksum.h"
+#include "archive/script_block.h"
+#include "core/memory_stream.h"
 #include "core/stream_lists.h"
-#include "maker/byte_output.h"
 #include "maker/encoder.h"
 
 #include <string.h>
@@ -156,89 +157,92 @@ static bool check_record_texts(const InstallScript& s, String& error)
     return true;
 }
 
-// Fields 1 to 16.
-static void write_product_fields(const InstallScript& s, ByteOutput& out)
+// From ProductFlags to UninstallerName: the flags, the timing, the product's
+// names, the license and readme lists and the uninstaller's names.
+static void write_product_fields(const InstallScript& s, ByteWriter& out)
 {
-    out.put_64(s.product_flags);
-    out.put_16(s.progress_pause);
-    out.put_8(s.shortcut_mode);
-    out.put_bytes(&s.uninstaller_time, (int32_t)sizeof(DateTime));
+    /* ok = */ out.write_64(s.product_flags);
+    /* ok = */ out.write_16(s.progress_pause);
+    /* ok = */ out.write_8(s.shortcut_mode);
+    /* ok = */ out.write(&s.uninstaller_time, (int32_t)sizeof(DateTime));
     for (const String* t : { &s.publisher, &s.product_name, &s.shared_path, &s.product_start_menu,
                              &s.default_install_dir, &s.display_version, &s.product_registry })
-        out.put_text(*t);
+        /* ok = */ out.write_terminated_text(*t);
     for (const Array<String>* list : { &s.license_texts, &s.readme_texts }) {
-        out.put_32((uint32_t)list->count());
+        /* ok = */ out.write_32((uint32_t)list->count());
         for (int32_t i = 0; i < list->count(); ++i)
-            out.put_text(*list->get(i));
+            /* ok = */ out.write_terminated_text(*list->get(i));
     }
-    out.put_text(s.uninstall_subdir);
-    out.put_text(s.volume_base_name);
-    out.put_text(s.uninstaller_name);
+    /* ok = */ out.write_terminated_text(s.uninstall_subdir);
+    /* ok = */ out.write_terminated_text(s.volume_base_name);
+    /* ok = */ out.write_terminated_text(s.uninstaller_name);
 }
 
-// Fields 17 to 31.
-static void write_environment_fields(const InstallScript& s, ByteOutput& out)
+// From the title color to the uninstaller icon: the colors and background
+// bitmap, the master product, the folders, the batch texts and the icon.
+static void write_environment_fields(const InstallScript& s, ByteWriter& out)
 {
-    out.put_32(s.title_color);
-    out.put_32(s.top_color);
-    out.put_32(s.bottom_color);
-    out.put_32((uint32_t)s.background_bitmap.length());
-    out.put_bytes(s.background_bitmap.c_str(), s.background_bitmap.length());
+    /* ok = */ out.write_32(s.title_color);
+    /* ok = */ out.write_32(s.top_color);
+    /* ok = */ out.write_32(s.bottom_color);
+    /* ok = */ out.write_32((uint32_t)s.background_bitmap.length());
+    /* ok = */ out.write(s.background_bitmap.c_str(), s.background_bitmap.length());
     if (has_flag(s.product_flags, RequiresMaster))
-        out.put_text(s.master_product);
+        /* ok = */ out.write_terminated_text(s.master_product);
     for (const String* t : { &s.desktop_folder, &s.install_batch1, &s.install_batch2, &s.install_batch3,
                              &s.uninstall_batch1, &s.uninstall_batch2 })
-        out.put_text(*t);
-    out.put_bytes(&s.reserved, (int32_t)sizeof(s.reserved));
-    out.put_32(s.excluded_systems);
-    out.put_32((uint32_t)s.volume_serial);
-    out.put_32((uint32_t)s.uninstaller_icon_offset);
+        /* ok = */ out.write_terminated_text(*t);
+    /* ok = */ out.write(&s.reserved, (int32_t)sizeof(s.reserved));
+    /* ok = */ out.write_32(s.excluded_systems);
+    /* ok = */ out.write_32((uint32_t)s.volume_serial);
+    /* ok = */ out.write_32((uint32_t)s.uninstaller_icon_offset);
     if (s.uninstaller_icon_offset > 0)
-        out.put_bytes(&s.uninstaller_icon, (int32_t)sizeof(s.uninstaller_icon));
+        /* ok = */ out.write(&s.uninstaller_icon, (int32_t)sizeof(s.uninstaller_icon));
 }
 
-// Fields 32 to 34.
-static void write_record_lists(const InstallScript& s, ByteOutput& out)
+// The three lists of records: file deletions, associations and uninstall
+// data.
+static void write_record_lists(const InstallScript& s, ByteWriter& out)
 {
     for (int32_t i = 0; i < s.file_deletions.count(); ++i) {
         const FileDeletion& d = *s.file_deletions.get(i);
-        out.put_text(d.path);
-        out.put_8((uint8_t)d.condition);
-        out.put_text(d.value);
-        out.put_32(d.options);
+        /* ok = */ out.write_terminated_text(d.path);
+        /* ok = */ out.write_8((uint8_t)d.condition);
+        /* ok = */ out.write_terminated_text(d.value);
+        /* ok = */ out.write_32(d.options);
     }
-    out.put_text(String(ListEndMarker));
-    out.put_32((uint32_t)s.associations.count());
+    /* ok = */ out.write_terminated_text(String(ListEndMarker));
+    /* ok = */ out.write_32((uint32_t)s.associations.count());
     for (int32_t i = 0; i < s.associations.count(); ++i) {
         const FileAssociation& a = *s.associations.get(i);
-        out.put_32(a.flags);
+        /* ok = */ out.write_32(a.flags);
         for (const String* t : { &a.extension, &a.file_type, &a.type_description, &a.verb, &a.verb_text,
                                  &a.command, &a.language, &a.icon })
-            out.put_text(*t);
+            /* ok = */ out.write_terminated_text(*t);
     }
-    out.put_32((uint32_t)s.uninstall_data.count());
+    /* ok = */ out.write_32((uint32_t)s.uninstall_data.count());
     for (int32_t i = 0; i < s.uninstall_data.count(); ++i) {
         const UninstallData& d = *s.uninstall_data.get(i);
-        out.put_text(d.value_name);
-        out.put_8(d.value_type);
-        out.put_text(d.value);
+        /* ok = */ out.write_terminated_text(d.value_name);
+        /* ok = */ out.write_8(d.value_type);
+        /* ok = */ out.write_terminated_text(d.value);
     }
 }
 
-// Fields 35 to 39.
-static void write_message_fields(const InstallScript& s, ByteOutput& out)
+// The language names, the message table and the end marker.
+static void write_message_fields(const InstallScript& s, ByteWriter& out)
 {
     int32_t languages = s.language_names.count();
-    out.put_8((uint8_t)languages);
-    out.put_32((uint32_t)s.messages.count());
+    /* ok = */ out.write_8((uint8_t)languages);
+    /* ok = */ out.write_32((uint32_t)s.messages.count());
     for (int32_t i = 0; i < languages; ++i)
-        out.put_text(*s.language_names.get(i));
+        /* ok = */ out.write_terminated_text(*s.language_names.get(i));
     for (int32_t m = 0; m < s.messages.count(); ++m) {
         const Array<String>& row = *s.messages.get(m);
         for (int32_t i = 0; i < languages; ++i)
-            out.put_text(i < row.count() ? *row.get(i) : String());
+            /* ok = */ out.write_terminated_text(i < row.count() ? *row.get(i) : String());
     }
-    out.put_32(ScriptEndMarker);
+    /* ok = */ out.write_32(ScriptEndMarker);
 }
 
 bool write_script(const InstallScript& script, String& out, String& error)
@@ -246,11 +250,12 @@ bool write_script(const InstallScript& script, String& out, String& error)
     if (!check_bounds(script, error) || !check_messages(script, error) || !check_texts(script, error)
         || !check_list_texts(script, error) || !check_record_texts(script, error))
         return false;
-    ByteOutput output(out);
+    MemoryStream output;
     write_product_fields(script, output);
     write_environment_fields(script, output);
     write_record_lists(script, output);
     write_message_fields(script, output);
+    out.append(output.buffer());
     return true;
 }
 
@@ -266,7 +271,7 @@ bool encode_script_block(const String& script, int level, String& block, uint32_
                      MaxScriptSize, CorruptScriptSize);
         return false;
     }
-    checksum = script.checksum();
+    checksum = archive_checksum(script);
     scramble(compressed.data(), compressed.length(), checksum);
     block.swap(compressed);
     return true;

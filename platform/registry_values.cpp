@@ -1,6 +1,8 @@
 // Registry: reading, writing and deleting the values of the current key.
 #include "platform/registry.h"
 
+#include "core/little_endian.h"
+
 #include <windows.h>
 
 // Values up to this size are read with a single query.
@@ -22,8 +24,7 @@ static bool take_value(DWORD type, const BYTE* data, DWORD size, Value& value)
     case REG_DWORD:
         if (size != 4)
             return false;
-        value.set_int32((int32_t)((uint32_t)data[0] | (uint32_t)data[1] << 8 | (uint32_t)data[2] << 16 |
-                                  (uint32_t)data[3] << 24));
+        value.set_int32((int32_t)load_u32_le(data));
         return true;
     default:
         return false;
@@ -173,7 +174,8 @@ bool Registry::set_integer(const char* name, int32_t number, int32_t flags)
         return true;
     }
     uint32_t bits = (uint32_t)number;
-    BYTE bytes[4] = { (BYTE)bits, (BYTE)(bits >> 8), (BYTE)(bits >> 16), (BYTE)(bits >> 24) };
+    BYTE bytes[4];
+    store_u32_le(bytes, bits);
     return write(name, REG_DWORD, bytes, 4);
 }
 

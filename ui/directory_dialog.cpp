@@ -1,6 +1,7 @@
 // The directory dialog: the user confirms or edits the installation directory.
 #include "ui/directory_dialog.h"
 
+#include "archive/message_numbers.h"
 #include "ui/center_window.h"
 #include "ui/folder_browser.h"
 #include "ui/resource_ids.h"
@@ -9,12 +10,6 @@
 #include <windows.h>
 
 namespace {
-
-const int32_t MessageHeading = 11;
-const int32_t MessageCaption = 24;
-const int32_t MessageOk = 48;
-const int32_t MessageCancel = 49;
-const int32_t MessageBrowse = 52;
 
 // The longest path the field takes, and the buffer that holds it with its NUL.
 const int MaxDirectoryLength = 259;
@@ -36,20 +31,20 @@ INT_PTR open_dialog(HWND dialog, UiState& ui)
 {
     /* previous = */ SetWindowLongPtrA(dialog, DWLP_USER, (LONG_PTR)&ui);
     center_window(dialog);
-    /* ok = */ SetDlgItemTextA(dialog, DIALOG_HEADING, ui.message(MessageHeading));
+    /* ok = */ SetDlgItemTextA(dialog, DIALOG_HEADING, ui.message(MessageChooseDirectory));
     /* ok = */ SetDlgItemTextA(dialog, DIRECTORY_EDIT, ui.settings.install_directory.c_str());
     /* previous = */ SendDlgItemMessageA(dialog, DIRECTORY_EDIT, EM_LIMITTEXT, MaxDirectoryLength, 0);
     /* ok = */ SetDlgItemTextA(dialog, DIALOG_ACCEPT, ui.message(MessageOk));
     /* ok = */ SetDlgItemTextA(dialog, DIALOG_DECLINE, ui.message(MessageCancel));
     /* ok = */ SetDlgItemTextA(dialog, DIRECTORY_BROWSE, ui.message(MessageBrowse));
-    /* ok = */ SetWindowTextA(dialog, ui.message(MessageCaption));
+    /* ok = */ SetWindowTextA(dialog, ui.message(MessageDirectoryCaption));
     return TRUE;
 }
 
 void browse(HWND dialog)
 {
     String path = field_text(dialog);
-    if (browse_for_folder(dialog, state_of(dialog).message(MessageHeading), path))
+    if (browse_for_folder(dialog, state_of(dialog).message(MessageChooseDirectory), path))
         /* ok = */ SetDlgItemTextA(dialog, DIRECTORY_EDIT, path.c_str());
 }
 

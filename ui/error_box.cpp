@@ -1,18 +1,13 @@
 // Error reporting to the user: the error box, the corrupt-installer error and system error lines.
 #include "ui/error_box.h"
 
+#include "archive/message_numbers.h"
 #include "core/fatal.h"
 #include "platform/system_error.h"
 #include "ui/ui_state.h"
 
 #include <stdarg.h>
 #include <windows.h>
-
-enum {
-    MessageCorruptInstaller = 13,
-    MessageErrorCaption = 21,
-    MessageFailedOperation = 31,
-};
 
 const char* const CorruptInstallerFormat =
     "This installation program is corrupt.  This is usually caused by a faulty download, but it can also "

@@ -1,6 +1,7 @@
 // The system's folder browser, rooted at the computer's drives.
 #include "ui/folder_browser.h"
 
+#include "archive/message_numbers.h"
 #include "ui/center_window.h"
 
 #include <windows.h>

@@ -1,15 +1,13 @@
 // The language dialog: the user picks the language of every later text.
 #include "ui/language_dialog.h"
 
+#include "archive/message_numbers.h"
 #include "ui/center_window.h"
 #include "ui/ui_state.h"
 
 #include <windows.h>
 
 namespace {
-
-const int32_t MessageOk = 48;
-const int32_t MessageCancel = 49;
 
 // What the dialog shows and changes; it travels with WM_INITDIALOG and stays
 // in the dialog's user data.

@@ -1,6 +1,7 @@
 // The progress window: a modeless dialog with a bar, a status line and a cancel button.
 #include "ui/progress_window.h"
 
+#include "archive/message_numbers.h"
 #include "core/string.h"
 #include "platform/platform_time.h"
 #include "ui/center_window.h"
@@ -13,12 +14,6 @@
 #include <commctrl.h>
 
 namespace {
-
-const int32_t MessageHeading = 39;
-const int32_t MessageCaption = 54;
-const int32_t MessageCancel = 49;
-const int32_t MessageConfirmCancel = 28;
-const int32_t MessageQuestionCaption = 20;
 
 const uint32_t PauseStep = 50;
 
@@ -82,8 +77,8 @@ void create_progress_window(UiState& ui, bool cancel_allowed)
     ui.cancel_allowed = cancel_allowed;
     ui.progress_window = CreateDialogParamA((HINSTANCE)ui.settings.instance, "ProgressDlg", ui.background_window,
                                             progress_procedure, (LPARAM)&ui);
-    /* ok = */ SetWindowTextA(ui.progress_window, ui.message(MessageCaption));
-    /* ok = */ SetDlgItemTextA(ui.progress_window, DIALOG_HEADING, ui.message(MessageHeading));
+    /* ok = */ SetWindowTextA(ui.progress_window, ui.message(MessageProgressCaption));
+    /* ok = */ SetDlgItemTextA(ui.progress_window, DIALOG_HEADING, ui.message(MessageProgressHeading));
 }
 
 void destroy_progress_window(UiState& ui)

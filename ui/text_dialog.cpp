@@ -1,6 +1,7 @@
 // The license and readme dialogs: a text the user reads and accepts or declines.
 #include "ui/text_dialog.h"
 
+#include "archive/message_numbers.h"
 #include "ui/center_window.h"
 #include "ui/ui_state.h"
 
@@ -16,8 +17,9 @@ struct DialogTexts {
     int32_t heading;
 };
 
-const DialogTexts LicenseTexts = { 44, 45, 46, 47 };
-const DialogTexts ReadmeTexts = { 50, 48, 49, 51 };
+const DialogTexts LicenseTexts = { MessageLicenseCaption, MessageLicenseAccept, MessageLicenseDecline,
+                                   MessageLicenseHeading };
+const DialogTexts ReadmeTexts = { MessageReadmeCaption, MessageOk, MessageCancel, MessageReadmeHeading };
 
 // What the dialog shows; it travels with WM_INITDIALOG.
 struct ShownText {

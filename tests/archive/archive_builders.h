@@ -1,10 +1,12 @@
 // Test builders for archive bytes: scripts, stored codec blocks, payload headers and PE images.
 #pragma once
 
+#include "archive/checksum.h"
 #include "archive/codec.h"
 #include "archive/layout.h"
 #include "archive/script.h"
-#include "core/checksum.h"
+#include "archive/script_block.h"
+#include "core/little_endian.h"
 #include "core/string.h"
 
 #include <stdint.h>
@@ -14,18 +16,21 @@
 inline void put_8(String& out, uint8_t v) { out.append((char)v); }
 inline void put_16(String& out, uint16_t v)
 {
-    put_8(out, (uint8_t)v);
-    put_8(out, (uint8_t)(v >> 8));
+    char bytes[2];
+    store_u16_le(bytes, v);
+    out.append(bytes, 2);
 }
 inline void put_32(String& out, uint32_t v)
 {
-    put_16(out, (uint16_t)v);
-    put_16(out, (uint16_t)(v >> 16));
+    char bytes[4];
+    store_u32_le(bytes, v);
+    out.append(bytes, 4);
 }
 inline void put_64(String& out, uint64_t v)
 {
-    put_32(out, (uint32_t)v);
-    put_32(out, (uint32_t)(v >> 32));
+    char bytes[8];
+    store_u64_le(bytes, v);
+    out.append(bytes, 8);
 }
 inline void put_text(String& out, const String& text)
 {
@@ -40,7 +45,8 @@ struct ScriptBreaks {
     uint32_t end_marker = ScriptEndMarker;
 };
 
-// Fields 1 to 31 of the script in stream order.
+// The script's fields from ProductFlags to the uninstaller icon, in stream
+// order.
 inline void put_script_fields(String& out, const InstallScript& s, const ScriptBreaks& breaks)
 {
     put_64(out, s.product_flags);
@@ -76,7 +82,7 @@ inline void put_script_fields(String& out, const InstallScript& s, const ScriptB
         out.append(&s.uninstaller_icon, (int32_t)sizeof(s.uninstaller_icon));
 }
 
-// Fields 32 to 34: the three record lists.
+// The three record lists: file deletions, associations and uninstall data.
 inline void put_script_lists(String& out, const InstallScript& s)
 {
     for (int32_t i = 0; i < s.file_deletions.count(); ++i) {
@@ -176,7 +182,7 @@ inline String stored_block(const String& bytes)
 inline String script_block(const String& script)
 {
     String block = stored_block(script);
-    scramble(block.data(), block.length(), script.checksum());
+    scramble(block.data(), block.length(), archive_checksum(script));
     return block;
 }
 
@@ -213,7 +219,7 @@ inline String payload_section(const PayloadParts& p)
                                                   : header + p.script_block.length() + p.data.length()));
     put_32(out, (uint32_t)file_count);
     put_32(out, (uint32_t)(p.data_block_size != -1 ? p.data_block_size : p.data.length()));
-    put_32(out, p.data.checksum());
+    put_32(out, archive_checksum(p.data));
     for (int32_t i = 0; i < sizes.count(); ++i)
         put_32(out, (uint32_t)*sizes.get(i));
     out.append(p.script_block);

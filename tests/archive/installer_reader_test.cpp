@@ -1,9 +1,9 @@
 // Reading a whole installer: the stages reached, the events in their order, and the codes of each stage.
 #include "archive/installer_reader.h"
 
+#include "archive/checksum.h"
 #include "archive/layout.h"
 #include "archive/product_flags.h"
-#include "core/checksum.h"
 #include "tests/archive/archive_builders.h"
 
 #include <gtest/gtest.h>
@@ -29,14 +29,14 @@ String installer(const InstallScript& script, void (*spoil)(String& payload, Str
     };
     String file = pe_image(Pe, 4, OptionalSize, sections, 4, (int32_t)R);
     String bytes = script_bytes(script);
-    uint32_t key = bytes.checksum();
+    uint32_t key = archive_checksum(bytes);
     if (script_tail)
         bytes.append('x');
     PayloadParts parts;
     parts.script_block = stored_block(bytes);
     scramble(parts.script_block.data(), parts.script_block.length(), key);
     parts.script_checksum = key;
-    parts.image_checksum = checksum(file.c_str(), file.length());
+    parts.image_checksum = archive_checksum(file.c_str(), file.length());
     parts.section_size = (int32_t)S;
     String payload = payload_section(parts);
     if (spoil)
@@ -91,7 +91,7 @@ TEST(InstallerReader, SoundInstallerReachesTheEndWithEveryEvent)
     // The section is left at the data block, which follows the script block.
     EXPECT_EQ(parts.section.offset(), parts.header.data_block_offset);
     EXPECT_EQ(parts.decoded_script_size, script_bytes(script).length());
-    EXPECT_EQ(parts.decoded_script_sum, script_bytes(script).checksum());
+    EXPECT_EQ(parts.decoded_script_sum, archive_checksum(script_bytes(script)));
 }
 
 // Each stage stops at its first failed check; the events come only for what

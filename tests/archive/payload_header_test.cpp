@@ -1,6 +1,7 @@
 // The payload header: every field's check with its code, the version rule and the section bounds.
 #include "archive/payload_header.h"
 
+#include "archive/checksum.h"
 #include "archive/layout.h"
 #include "tests/archive/archive_builders.h"
 
@@ -51,7 +52,7 @@ TEST(PayloadHeader, ReadsEveryField)
     EXPECT_EQ(header.fields.payload_length, 48 + 6 + 4);
     EXPECT_EQ(header.fields.file_count, 3);
     EXPECT_EQ(header.fields.data_block_size, 4);
-    EXPECT_EQ(header.fields.data_block_checksum, String("DATA").checksum());
+    EXPECT_EQ(header.fields.data_block_checksum, archive_checksum(String("DATA")));
     ASSERT_EQ(header.file_sizes.count(), 3);
     EXPECT_EQ(*header.file_sizes.at(0), 5);
     EXPECT_EQ(*header.file_sizes.at(1), 0);

@@ -1,6 +1,7 @@
 // The script reader: every field in order, each bound with its code, and the decoding of the block.
 #include "archive/script_reader.h"
 
+#include "archive/checksum.h"
 #include "archive/layout.h"
 #include "archive/payload_header.h"
 #include "archive/product_flags.h"
@@ -22,7 +23,7 @@ int32_t read_back(const InstallScript& written, InstallScript& read,
                   const ScriptBreaks& breaks = ScriptBreaks())
 {
     String bytes = script_bytes(written, breaks);
-    return read_bytes_as_script(bytes, read, bytes.checksum());
+    return read_bytes_as_script(bytes, read, archive_checksum(bytes));
 }
 
 TEST(ScriptReader, MinimalScriptIsValid)
@@ -257,7 +258,7 @@ TEST(ScriptReader, TruncatedScriptNeverPasses)
     for (int32_t cut = 0; cut < bytes.length(); cut += 5) {
         String part = bytes.substring(0, cut);
         InstallScript r;
-        int32_t code = read_bytes_as_script(part, r, part.checksum());
+        int32_t code = read_bytes_as_script(part, r, archive_checksum(part));
         EXPECT_NE(code, ArchiveOk) << cut;
         if (cut > deletions_start && cut < deletions_end) {
             EXPECT_EQ(code, CorruptFileDeletionCount) << cut;
@@ -266,7 +267,7 @@ TEST(ScriptReader, TruncatedScriptNeverPasses)
     for (int32_t cut = 1; cut <= 4; ++cut) {
         String part = bytes.substring(0, bytes.length() - cut);
         InstallScript r;
-        EXPECT_EQ(read_bytes_as_script(part, r, part.checksum()), CorruptEndMarker) << cut;
+        EXPECT_EQ(read_bytes_as_script(part, r, archive_checksum(part)), CorruptEndMarker) << cut;
     }
 }
 
@@ -274,12 +275,12 @@ TEST(ScriptReader, ChecksumCoversTheWholeBufferAfterTheFlags)
 {
     String bytes = script_bytes(minimal_script());
     InstallScript r;
-    EXPECT_EQ(read_bytes_as_script(bytes, r, bytes.checksum() + 1), CorruptScriptChecksum);
+    EXPECT_EQ(read_bytes_as_script(bytes, r, archive_checksum(bytes) + 1), CorruptScriptChecksum);
     // Bytes after the end marker belong to the checksum but not to the script.
     String longer = bytes + "tail";
-    EXPECT_EQ(read_bytes_as_script(longer, r, bytes.checksum()), CorruptScriptChecksum);
+    EXPECT_EQ(read_bytes_as_script(longer, r, archive_checksum(bytes)), CorruptScriptChecksum);
     InstallScript r2;
-    EXPECT_EQ(read_bytes_as_script(longer, r2, longer.checksum()), ArchiveOk);
+    EXPECT_EQ(read_bytes_as_script(longer, r2, archive_checksum(longer)), ArchiveOk);
 }
 
 // Records every call of the flags event.
@@ -303,7 +304,7 @@ TEST(ScriptReader, FlagsHookRunsBeforeTheChecksumIsCompared)
     stream.buffer() = bytes;
     InstallScript r;
     FlagsRecorder recorder;
-    EXPECT_EQ(read_script(stream, bytes.checksum() ^ 1, r, &recorder), CorruptScriptChecksum);
+    EXPECT_EQ(read_script(stream, archive_checksum(bytes) ^ 1, r, &recorder), CorruptScriptChecksum);
     EXPECT_EQ(recorder.calls, 1);
     EXPECT_EQ(recorder.flags_seen, ForceAutomatic | NoBackground);
 }
@@ -314,11 +315,11 @@ TEST(ScriptBlock, DecodesAStoredScrambledBlock)
     MemoryStream stream;
     stream.buffer() = script_block(script);
     stream.skip(5);
-    ASSERT_EQ(decode_script_block(stream, script.checksum()), ArchiveOk);
+    ASSERT_EQ(decode_script_block(stream, archive_checksum(script)), ArchiveOk);
     EXPECT_EQ(stream.position(), 0);
     EXPECT_TRUE(stream.buffer().equals(script));
     InstallScript r;
-    EXPECT_EQ(read_script(stream, script.checksum(), r, nullptr), ArchiveOk);
+    EXPECT_EQ(read_script(stream, archive_checksum(script), r, nullptr), ArchiveOk);
     EXPECT_STREQ(r.messages.at(1)->at(1)->c_str(), "Willkommen");
 }
 
@@ -327,10 +328,10 @@ TEST(ScriptBlock, WrongKeyOrDamageIsCode47)
     String script = script_bytes(minimal_script());
     MemoryStream stream;
     stream.buffer() = script_block(script);
-    EXPECT_EQ(decode_script_block(stream, script.checksum() + 1), CorruptScriptDecompression);
+    EXPECT_EQ(decode_script_block(stream, archive_checksum(script) + 1), CorruptScriptDecompression);
     stream.buffer() = script_block(script);
     stream.buffer().truncate(stream.buffer().length() - 3);
-    EXPECT_EQ(decode_script_block(stream, script.checksum()), CorruptScriptDecompression);
+    EXPECT_EQ(decode_script_block(stream, archive_checksum(script)), CorruptScriptDecompression);
     stream.buffer() = "";
     EXPECT_EQ(decode_script_block(stream, 0), CorruptScriptDecompression);
 }
@@ -342,7 +343,7 @@ TEST(ScriptBlock, FromPayloadSectionToScript)
     String script = script_bytes(full_script());
     PayloadParts parts;
     parts.script_block = script_block(script);
-    parts.script_checksum = script.checksum();
+    parts.script_checksum = archive_checksum(script);
     parts.sizes.append(4);
     parts.section_size = 4096;
     String section = payload_section(parts);

@@ -1,6 +1,7 @@
 // The uninstaller image: the payload cut out of crafted PE files, the header patches and the codes.
 #include "archive/uninstaller_image.h"
 
+#include "archive/checksum.h"
 #include "archive/layout.h"
 #include "archive/product_flags.h"
 #include "tests/archive/archive_builders.h"
@@ -121,7 +122,7 @@ TEST(UninstallerImage, PayloadLastAndAtTheEndGivesTheHeadOnly)
 TEST(UninstallerImage, ImageChecksumOnlyWithTheFlag)
 {
     String file = installer_with_section_after();
-    uint32_t head_checksum = file.substring(0, R).checksum();
+    uint32_t head_checksum = archive_checksum(file.substring(0, R));
     struct Case { uint64_t flags; uint32_t image_checksum; int32_t want; };
     const Case cases[] = {
         {0, head_checksum + 1, ArchiveOk},

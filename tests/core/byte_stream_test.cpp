@@ -245,3 +245,55 @@ TEST(ByteStream, WrittenTextReadsBack)
     }
     EXPECT_EQ(stream.position(), stream.length());
 }
+
+TEST(ByteStream, TypedWritesAreLittleEndianAndOneWriteEach)
+{
+    RecordingWriter writer;
+    EXPECT_TRUE(writer.write_8(0x81));
+    EXPECT_TRUE(writer.write_16(0x0102));
+    EXPECT_TRUE(writer.write_32(0xA1B2C3D4u));
+    EXPECT_TRUE(writer.write_64(0x0102030405060708ull));
+    EXPECT_EQ(writer.calls, 4);
+    const unsigned char expected[] = { 0x81, 0x02, 0x01, 0xD4, 0xC3, 0xB2, 0xA1,
+                                       0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01 };
+    ASSERT_EQ(writer.received.length(), (int32_t)sizeof expected);
+    EXPECT_EQ(memcmp(writer.received.c_str(), expected, sizeof expected), 0);
+}
+
+TEST(ByteStream, TypedWritesReadBack)
+{
+    MemoryStream stream;
+    EXPECT_TRUE(stream.write_16(0xFFFE));
+    EXPECT_TRUE(stream.write_32(0x80000001u));
+    EXPECT_TRUE(stream.write_64(0xFEDCBA9876543210ull));
+    ASSERT_TRUE(stream.seek(0));
+    int16_t small = 0;
+    uint32_t word = 0;
+    uint64_t wide = 0;
+    EXPECT_TRUE(stream.read_16(small));
+    EXPECT_TRUE(stream.read_32(word));
+    EXPECT_TRUE(stream.read_64(wide));
+    EXPECT_EQ(small, -2);
+    EXPECT_EQ(word, 0x80000001u);
+    EXPECT_EQ(wide, 0xFEDCBA9876543210ull);
+}
+
+TEST(ByteStream, TerminatedTextEndsWithOneZeroByte)
+{
+    RecordingWriter writer;
+    EXPECT_TRUE(writer.write_terminated_text(String("ab")));
+    EXPECT_TRUE(writer.write_terminated_text(String()));
+    ASSERT_EQ(writer.received.length(), 4);
+    EXPECT_EQ(memcmp(writer.received.c_str(), "ab\0\0", 4), 0);
+
+    MemoryStream stream;
+    EXPECT_TRUE(stream.write_terminated_text(String("first")));
+    EXPECT_TRUE(stream.write_terminated_text(String("second")));
+    ASSERT_TRUE(stream.seek(0));
+    String read;
+    EXPECT_TRUE(stream.read_text(read));
+    EXPECT_STREQ(read.c_str(), "first");
+    EXPECT_TRUE(stream.read_text(read));
+    EXPECT_STREQ(read.c_str(), "second");
+    EXPECT_EQ(stream.position(), stream.length());
+}

@@ -15,23 +15,8 @@ struct Entry {
     int32_t number = 0;
 };
 
-int32_t last_failure = -1;
-int32_t failures = 0;
-
-void record_failure(int32_t code)
-{
-    last_failure = code;
-    ++failures;
-}
-
 class StreamLists : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        last_failure = -1;
-        failures = 0;
-    }
-
     void put_32(int32_t value) { /* ok = */ stream.write(&value, 4); }
     void put_text(const char* text)
     {
@@ -47,20 +32,18 @@ protected:
 
     bool read_counted(Vector<Entry>& list, int32_t bound)
     {
-        return read_counted_list(stream, list, bound, 36, record_failure,
-                                 [](ByteReader& reader, Entry& entry) {
-                                     /* ok = */ reader.read_text(entry.name);
-                                     /* ok = */ reader.read_32(entry.number);
-                                 });
+        return read_counted_list(stream, list, bound, [](ByteReader& reader, Entry& entry) {
+            /* ok = */ reader.read_text(entry.name);
+            /* ok = */ reader.read_32(entry.number);
+        });
     }
 
     bool read_terminated(Vector<Entry>& list, int32_t limit)
     {
-        return read_terminated_list(stream, list, limit, 38, record_failure,
-                                    [](ByteReader& reader, Entry& entry, const String& first) {
-                                        entry.name = first;
-                                        /* ok = */ reader.read_32(entry.number);
-                                    });
+        return read_terminated_list(stream, list, limit, [](ByteReader& reader, Entry& entry, const String& first) {
+            entry.name = first;
+            /* ok = */ reader.read_32(entry.number);
+        });
     }
 
     MemoryStream stream;
@@ -85,7 +68,6 @@ TEST_F(StreamLists, CountedListReadsEachElementInOrder)
     int32_t after = 0;
     EXPECT_TRUE(stream.read_32(after));
     EXPECT_EQ(after, 0x5A5A5A5A);
-    EXPECT_EQ(failures, 0);
 }
 
 TEST_F(StreamLists, CountedListWithCountZeroReadsNothingMore)
@@ -97,7 +79,6 @@ TEST_F(StreamLists, CountedListWithCountZeroReadsNothingMore)
     EXPECT_TRUE(read_counted(list, 10));
     EXPECT_EQ(list.count(), 0);
     EXPECT_EQ(stream.position(), 4);
-    EXPECT_EQ(failures, 0);
 }
 
 TEST_F(StreamLists, CountedListAcceptsTheBoundItself)
@@ -109,7 +90,6 @@ TEST_F(StreamLists, CountedListAcceptsTheBoundItself)
     Vector<Entry> list;
     EXPECT_TRUE(read_counted(list, 2));
     EXPECT_EQ(list.count(), 2);
-    EXPECT_EQ(failures, 0);
 }
 
 TEST_F(StreamLists, CountedListOutsideItsBoundFails)
@@ -118,14 +98,11 @@ TEST_F(StreamLists, CountedListOutsideItsBoundFails)
     for (int32_t count : counts) {
         SCOPED_TRACE(count);
         stream.reset();
-        SetUp();
         put_32(count);
         rewind();
         Vector<Entry> list;
         EXPECT_FALSE(read_counted(list, 2));
         EXPECT_EQ(list.count(), 0);
-        EXPECT_EQ(failures, 1);
-        EXPECT_EQ(last_failure, 36);
     }
 }
 
@@ -157,7 +134,6 @@ TEST_F(StreamLists, TerminatedListWithOnlyTheMarkerIsEmpty)
     Vector<Entry> list;
     EXPECT_TRUE(read_terminated(list, 1000));
     EXPECT_EQ(list.count(), 0);
-    EXPECT_EQ(failures, 0);
 }
 
 TEST_F(StreamLists, TerminatedListTakesOneMoreThanItsLimit)
@@ -169,7 +145,6 @@ TEST_F(StreamLists, TerminatedListTakesOneMoreThanItsLimit)
     Vector<Entry> list;
     EXPECT_TRUE(read_terminated(list, 3));
     EXPECT_EQ(list.count(), 4);
-    EXPECT_EQ(failures, 0);
 }
 
 TEST_F(StreamLists, TerminatedListBeyondItsLimitFails)
@@ -181,8 +156,6 @@ TEST_F(StreamLists, TerminatedListBeyondItsLimitFails)
     Vector<Entry> list;
     EXPECT_FALSE(read_terminated(list, 3));
     EXPECT_EQ(list.count(), 4);
-    EXPECT_EQ(failures, 1);
-    EXPECT_EQ(last_failure, 38);
 }
 
 TEST_F(StreamLists, TerminatedListWithoutMarkerEndsInTheBoundFailure)
@@ -191,8 +164,6 @@ TEST_F(StreamLists, TerminatedListWithoutMarkerEndsInTheBoundFailure)
     rewind();
     Vector<Entry> list;
     EXPECT_FALSE(read_terminated(list, 10));
-    EXPECT_EQ(failures, 1);
-    EXPECT_EQ(last_failure, 38);
     EXPECT_EQ(list.count(), 11);
     EXPECT_STREQ(list.at(0)->name.c_str(), "only");
     EXPECT_TRUE(list.at(1)->name.is_empty());

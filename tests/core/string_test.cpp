@@ -1,7 +1,6 @@
 // Tests of String: storage policy, editing, extraction, search, parsing and formatting.
 #include "core/string.h"
 
-#include "core/checksum.h"
 #include "core/memory.h"
 
 #include <gtest/gtest.h>
@@ -1145,21 +1144,3 @@ TEST(StringBinary, CopyInBounds)
     }
 }
 
-TEST(StringBinary, ChecksumAndXor)
-{
-    EXPECT_EQ(String("abc").checksum(), 0x79E2BDC6u);
-    EXPECT_EQ(String("abcd").checksum(), 0xDE461F02u);
-    EXPECT_EQ(String().checksum(), ChecksumStart);
-    EXPECT_EQ(String("a\0", 2).checksum(), checksum("a\0", 2));
-
-    String plain("The quick brown fox");
-    String s(plain);
-    s.xor_with(0x5A17C3E9u);
-    EXPECT_FALSE(s.equals(plain));
-    EXPECT_EQ(s.length(), plain.length());
-    s.xor_with(0x5A17C3E9u);
-    EXPECT_TRUE(s.equals(plain));
-    String e;
-    e.xor_with(0x12345678u);
-    ExpectEmptyWithoutBlock(e);
-}

@@ -1,11 +1,11 @@
 // libFuzzer target: the PE section lookup, the payload header and the script reader on arbitrary bytes.
+#include "archive/checksum.h"
 #include "archive/layout.h"
 #include "archive/payload_cursor.h"
 #include "archive/payload_header.h"
 #include "archive/payload_location.h"
 #include "archive/script_block.h"
 #include "archive/script_reader.h"
-#include "core/checksum.h"
 #include "core/memory.h"
 #include "core/memory_stream.h"
 
@@ -49,7 +49,7 @@ static void fuzz_script(const uint8_t* data, int32_t size)
     MemoryStream stream;
     stream.buffer().assign(data, size);
     InstallScript script;
-    /* code = */ read_script(stream, checksum(data, size), script, nullptr);
+    /* code = */ read_script(stream, archive_checksum(data, size), script, nullptr);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

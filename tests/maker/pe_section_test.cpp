@@ -1,11 +1,11 @@
 // The payload section appended to a stub: the loader's fields, the engine finding it, both checksums, refusals.
 #include "maker/pe_section.h"
 
+#include "archive/checksum.h"
 #include "archive/layout.h"
 #include "archive/payload_location.h"
 #include "archive/script.h"
 #include "archive/uninstaller_image.h"
-#include "core/checksum.h"
 #include "maker/pe_checksum.h"
 #include "tests/maker/maker_fixtures.h"
 
@@ -74,7 +74,7 @@ void expect_appended(const String& stub, const String& payload)
     EXPECT_EQ(memcmp(installer.c_str() + layout.raw_offset + 36, payload.c_str() + 36, payload.length() - 36), 0);
 
     uint32_t image_checksum = u32(installer, (int32_t)layout.raw_offset + 16);
-    EXPECT_EQ(image_checksum, checksum(installer.c_str(), (int32_t)layout.raw_offset));
+    EXPECT_EQ(image_checksum, archive_checksum(installer.c_str(), (int32_t)layout.raw_offset));
     EXPECT_EQ(u32(installer, p + PeChecksumField), pe_checksum(installer, p + PeChecksumField));
 
     // The engine's uninstaller image is the stub again, apart from the PE

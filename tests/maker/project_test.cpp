@@ -61,7 +61,7 @@ TEST(Project, BuiltInFormatsMatchTheirArguments)
         ASSERT_TRUE(format_conversions(default_message(m), found)) << m;
         EXPECT_STREQ(found.c_str(), want.c_str()) << m;
     }
-    EXPECT_NE(String(default_message(13)).find("Error code: %d"), -1);
+    EXPECT_NE(String(default_message(MessageCorruptInstaller)).find("Error code: %d"), -1);
 }
 
 TEST(Project, ProductKeysFillTheirFields)
@@ -179,10 +179,10 @@ TEST(Project, MessagesByLanguage)
     ASSERT_TRUE(parse(text, p, error)) << error.c_str();
     const InstallScript& s = p.script;
     ASSERT_EQ(s.messages.count(), 71);
-    EXPECT_STREQ(s.messages.get(1)->get(0)->c_str(), "Welcome to <product>.\r\nContinue?");
-    EXPECT_STREQ(s.messages.get(1)->get(1)->c_str(), "Willkommen");
-    EXPECT_STREQ(s.messages.get(26)->get(0)->c_str(), default_message(26));
-    EXPECT_STREQ(s.messages.get(26)->get(1)->c_str(), "Band %d in Laufwerk %c:");
+    EXPECT_STREQ(s.messages.get(MessageWelcome)->get(0)->c_str(), "Welcome to <product>.\r\nContinue?");
+    EXPECT_STREQ(s.messages.get(MessageWelcome)->get(1)->c_str(), "Willkommen");
+    EXPECT_STREQ(s.messages.get(MessageNextVolume)->get(0)->c_str(), default_message(MessageNextVolume));
+    EXPECT_STREQ(s.messages.get(MessageNextVolume)->get(1)->c_str(), "Band %d in Laufwerk %c:");
     EXPECT_STREQ(s.messages.get(70)->get(1)->c_str(), "extra");
     EXPECT_STREQ(s.messages.get(69)->get(0)->c_str(), "");
 }

@@ -1,6 +1,7 @@
 // The script writer: the engine's reader gets back every field, and every bound is refused before writing.
 #include "maker/script_writer.h"
 
+#include "archive/checksum.h"
 #include "archive/layout.h"
 #include "archive/product_flags.h"
 #include "archive/script_block.h"
@@ -125,7 +126,7 @@ int32_t read_written(const String& bytes, InstallScript& read)
 {
     MemoryStream stream;
     stream.buffer() = bytes;
-    return read_script(stream, bytes.checksum(), read, nullptr);
+    return read_script(stream, archive_checksum(bytes), read, nullptr);
 }
 
 TEST(ScriptWriter, EngineReadsBackEveryField)
@@ -195,7 +196,7 @@ TEST(ScriptWriter, ScriptBlockDecodesWithTheEnginesDecoder)
     ASSERT_TRUE(write_script(written, bytes, error));
     for (int level : { 1, 6, 9 }) {
         ASSERT_TRUE(encode_script_block(bytes, level, block, key, error)) << level;
-        EXPECT_EQ(key, bytes.checksum());
+        EXPECT_EQ(key, archive_checksum(bytes));
         MemoryStream stream;
         stream.buffer() = block;
         ASSERT_EQ(decode_script_block(stream, key), ArchiveOk);

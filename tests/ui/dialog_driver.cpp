@@ -14,6 +14,7 @@
 // Option /lang:N chooses the language of the texts before the window opens.
 // Results are printed on standard output as "driver: ..." lines.
 #include "archive/layout.h"
+#include "archive/message_numbers.h"
 #include "core/string.h"
 #include "platform/system_locations.h"
 #include "ui/background_window.h"
@@ -164,7 +165,7 @@ int run_progress(UiState& ui, uint32_t milliseconds, bool no_cancel)
 {
     /* window = */ create_background_window(ui);
     create_progress_window(ui, !no_cancel);
-    show_stage(ui, 8, 40);
+    show_stage(ui, MessagePreparingStatus, 40);
     RECT button;
     /* ok = */ GetWindowRect(GetDlgItem(ui.progress_window, DIALOG_DECLINE), &button);
     report("progress cancel=%ld,%ld,%ld,%ld enabled=%d", button.left, button.top, button.right, button.bottom,
@@ -178,7 +179,7 @@ int run_progress(UiState& ui, uint32_t milliseconds, bool no_cancel)
 int run_welcome(UiState& ui)
 {
     String version = String::formatted("%.1f", EngineFormatVersion / 100.0);
-    bool stop = welcome_prompt(message_owner(ui), "Demo Product", ui.message(1), version.c_str());
+    bool stop = welcome_prompt(message_owner(ui), "Demo Product", ui.message(MessageWelcome), version.c_str());
     report("stop=%d", stop ? 1 : 0);
     return 0;
 }
@@ -189,7 +190,7 @@ void set_background(UiState& ui, const char* kind, const char* picture)
     ui.settings.top_color = 0x000000FF;      // red at the top
     ui.settings.bottom_color = 0x00FF0000;   // blue at the bottom
     ui.settings.mono_color = strcmp(kind, "gradient") != 0;
-    ui.display_title = ui.message(0);
+    ui.display_title = ui.message(MessageBackgroundTitle);
     if (strcmp(kind, "blank") == 0)
         ui.display_title = "  \t ";
     if (strcmp(kind, "longtitle") == 0)

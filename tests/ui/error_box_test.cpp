@@ -1,6 +1,7 @@
 // Error reporting to the user: the error box, the corrupt-installer error and system error lines.
 #include "ui/error_box.h"
 
+#include "archive/message_numbers.h"
 #include "platform/system_error.h"
 #include "ui/question_box.h"
 #include "ui/ui_state.h"
@@ -12,11 +13,6 @@
 #include <stdlib.h>
 
 namespace {
-
-// Message numbers the error reporting uses.
-const int32_t CorruptMessage = 13;
-const int32_t ErrorCaption = 21;
-const int32_t FailedOperation = 31;
 
 // An empty message table and interactive mode, in a state of the test's own.
 class ErrorBoxTest : public ::testing::Test {
@@ -37,7 +33,7 @@ TEST_F(ErrorBoxTest, ShowsFormattedTextWithStopIconAndOk)
 {
     MessageBoxWatch watch(IDOK);
     ASSERT_TRUE(watch.hooked());
-    set_message(ErrorCaption, "Fehler");
+    set_message(MessageErrorCaption, "Fehler");
     error_box(ui, "Cannot create %s (%d)", "C:\\x", 5);
     ASSERT_EQ(watch.count(), 1);
     EXPECT_STREQ(watch.last().text.c_str(), "Cannot create C:\\x (5)");
@@ -52,7 +48,7 @@ TEST_F(ErrorBoxTest, ShowsFormattedTextWithStopIconAndOk)
 TEST_F(ErrorBoxTest, CaptionIsErrorWhenMessage21IsEmpty)
 {
     MessageBoxWatch watch(IDOK);
-    set_message(ErrorCaption + 5, "unrelated");
+    set_message(MessageErrorCaption + 5, "unrelated");
     error_box(ui, "%s", "no caption");
     ASSERT_EQ(watch.count(), 1);
     EXPECT_STREQ(watch.last().text.c_str(), "no caption");
@@ -126,13 +122,13 @@ TEST_F(ErrorBoxTest, CorruptInstallerUsesTheBuiltInTextWithItsCode)
                 "download, but it can also be caused by a virus on your computer\\.  The installation cannot "
                 "proceed\\.\r\n\r\nDelete the corrupted installer \\(to prevent caching\\), then re-download "
                 "it\\.  If the problem persists, check your system for viruses\\.\r\n\r\nError code: 47\n");
-    set_message(CorruptMessage, "");
+    set_message(MessageCorruptInstaller, "");
     EXPECT_EXIT(corrupt_installer(ui, 110), ::testing::ExitedWithCode(1), "\r\n\r\nError code: 110\n");
 }
 
 TEST_F(ErrorBoxTest, CorruptInstallerUsesMessage13AsFormat)
 {
-    set_message(CorruptMessage, "Beschaedigt (<product>), Code %d.");
+    set_message(MessageCorruptInstaller, "Beschaedigt (<product>), Code %d.");
     ui.settings.product_name = "Tool";
     EXPECT_EXIT(corrupt_installer(ui, 25), ::testing::ExitedWithCode(1), "FATAL ERROR: Beschaedigt \\(Tool\\), Code 25\\.\n");
 }
@@ -168,7 +164,7 @@ TEST_F(ErrorBoxTest, SystemErrorTextWithoutErrorIsEmpty)
 
 TEST_F(ErrorBoxTest, AppendSystemErrorLine)
 {
-    set_message(FailedOperation, "Failed:");
+    set_message(MessageFailedOperation, "Failed:");
     SetLastError(ERROR_FILE_NOT_FOUND);
     String description(system_error_text());
     SetLastError(ERROR_FILE_NOT_FOUND);
@@ -176,7 +172,7 @@ TEST_F(ErrorBoxTest, AppendSystemErrorLine)
     append_system_error(ui, report, "C:\\x.dll");
     EXPECT_STREQ(report.c_str(), ("earlier\r\nFailed: C:\\x.dll\r\n" + description + "\r\n").c_str());
 
-    set_message(FailedOperation, "");
+    set_message(MessageFailedOperation, "");
     SetLastError(0);
     String bare;
     append_system_error(ui, bare, "y");

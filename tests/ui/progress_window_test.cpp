@@ -76,11 +76,11 @@ TEST_F(ProgressWindowTest, StatusTextsAndPosition)
     EXPECT_FALSE(set_progress_text(ui, "%d files of %s", 3, "7"));
     EXPECT_STREQ(item_text(ui.progress_window, PROGRESS_STATUS).c_str(), "3 files of 7");
     ui.language = 2;
-    EXPECT_FALSE(show_status(ui, 36));
+    EXPECT_FALSE(show_status(ui, MessageFinishingStatus));
     EXPECT_STREQ(item_text(ui.progress_window, PROGRESS_STATUS).c_str(), "36/2");
     EXPECT_FALSE(set_progress(ui, 40));
     EXPECT_EQ(SendMessageA(ui.progress_bar, PBM_GETPOS, 0, 0), 40);
-    show_stage(ui, 62, 85);
+    show_stage(ui, MessageCheckingDataStatus, 85);
     EXPECT_STREQ(item_text(ui.progress_window, PROGRESS_STATUS).c_str(), "62/2");
     EXPECT_EQ(SendMessageA(ui.progress_bar, PBM_GETPOS, 0, 0), 85);
 }
@@ -88,9 +88,9 @@ TEST_F(ProgressWindowTest, StatusTextsAndPosition)
 // A message text is shown as it is, even when it holds a '%'.
 TEST_F(ProgressWindowTest, StatusMessageIsNotAFormat)
 {
-    ui.messages.at(29)->at(0)->assign("100% done %s");
+    ui.messages.at(MessageDecompressingStatus)->at(0)->assign("100% done %s");
     create_progress_window(ui, true);
-    /* stopped = */ show_status(ui, 29);
+    /* stopped = */ show_status(ui, MessageDecompressingStatus);
     EXPECT_STREQ(item_text(ui.progress_window, PROGRESS_STATUS).c_str(), "100% done %s");
 }
 
@@ -165,7 +165,7 @@ TEST_F(ProgressWindowTest, PauseInAutomaticModeDoesNotPump)
 TEST_F(ProgressWindowTest, PauseStopsAtAClosingMessage)
 {
     create_progress_window(ui, true);
-    /* stopped = */ show_status(ui, 8);
+    /* stopped = */ show_status(ui, MessagePreparingStatus);
     post_marker();
     PostQuitMessage(0);
     pause_progress(ui, 3000);

@@ -1,6 +1,7 @@
 // A user-interface state built for each test: a message table, a language, no windows.
 #pragma once
 
+#include "archive/message_numbers.h"
 #include "core/string.h"
 #include "platform/system_locations.h"
 #include "ui/ui_state.h"
@@ -15,7 +16,7 @@
 // windows.
 class UiStateTest : public ::testing::Test {
 protected:
-    static constexpr int32_t MessageCount = 65;
+    static constexpr int32_t MessageCount = MessageNumberCount;
     static constexpr int32_t LanguageCount = 3;
 
     void SetUp() override

@@ -1,6 +1,7 @@
 // Bitmap: the packed form's header kinds and the ".bmp" file layout.
 #include "ui/bitmap.h"
 
+#include "core/little_endian.h"
 #include "core/memory_stream.h"
 
 #include <gtest/gtest.h>
@@ -8,16 +9,18 @@
 
 namespace {
 
+// at() stops the test at a position outside the String, so the last byte
+// is looked up first and the value is only stored when it fits.
 void put_16(String& out, int32_t at, uint32_t value)
 {
-    out.at(at) = (char)value;
-    out.at(at + 1) = (char)(value >> 8);
+    /* last = */ out.at(at + 1);
+    store_u16_le(&out.at(at), (uint16_t)value);
 }
 
 void put_32(String& out, int32_t at, uint32_t value)
 {
-    put_16(out, at, value);
-    put_16(out, at + 2, value >> 16);
+    /* last = */ out.at(at + 3);
+    store_u32_le(&out.at(at), value);
 }
 
 // A packed bitmap with a core header: width, height and bit count at their
@@ -116,9 +119,9 @@ TEST(Bitmap, SaveThenLoadRoundTrips)
         ASSERT_EQ(bytes.length(), packed.length() + 14);
         const unsigned char* b = (const unsigned char*)bytes.c_str();
         EXPECT_EQ(memcmp(b, "BM", 2), 0);
-        EXPECT_EQ((int32_t)(b[2] | b[3] << 8 | b[4] << 16 | b[5] << 24), packed.length() + 14);
+        EXPECT_EQ((int32_t)load_u32_le(b + 2), packed.length() + 14);
         EXPECT_EQ(b[6] | b[7] | b[8] | b[9], 0);
-        EXPECT_EQ((int32_t)(b[10] | b[11] << 8 | b[12] << 16 | b[13] << 24), saved.bits_offset + 14);
+        EXPECT_EQ((int32_t)load_u32_le(b + 10), saved.bits_offset + 14);
         EXPECT_EQ(memcmp(b + 14, packed.c_str(), packed.length()), 0);
 
         Bitmap loaded;
