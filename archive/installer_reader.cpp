@@ -10,50 +10,43 @@
 // Only the PE headers are needed, and they all lie within the first
 // PeHeadersReadLimit bytes; a file shorter than that is read whole, so that
 // a value beyond its end counts as a failed read.
-static int32_t locate(InstallerImage& image, PayloadLocation& location)
+static ArchiveStatus locate(InstallerImage& image, PayloadLocation& location)
 {
     int64_t size = image.size();
     String headers;
     headers.set_length(size < PeHeadersReadLimit ? (int32_t)size : PeHeadersReadLimit);
     if (!image.read_at(0, headers.data(), headers.length()))
         headers.clear();
-    int32_t code = find_payload_section(headers.c_str(), headers.length(), location);
-    if (code == ArchiveOk && location.raw_offset > (uint64_t)size)
+    TRY(find_payload_section(headers.c_str(), headers.length(), location));
+    if (location.raw_offset > (uint64_t)size)
         return CorruptRawDataSeek;
-    return code;
+    return ArchiveOk;
 }
 
-static int32_t read_script_fields(InstallerReadEvents& events, InstallerParts& parts)
+static ArchiveStatus read_script_fields(InstallerReadEvents& events, InstallerParts& parts)
 {
     MemoryStream stream;
     uint32_t key = parts.header.fields.script_checksum;
     /* ok = */ parts.section.read_bytes(stream.buffer(), parts.header.fields.script_size);
-    int32_t code = decode_script_block(stream, key);
-    if (code != ArchiveOk)
-        return code;
+    TRY(decode_script_block(stream, key));
     parts.reached = InstallerStage::ScriptDecoded;
     parts.decoded_script_size = stream.length();
     parts.decoded_script_sum = archive_checksum(stream.buffer());
     return read_script(stream, key, parts.script, &events);
 }
 
-int32_t read_installer(InstallerImage& image, InstallerReadEvents& events, InstallerParts& parts)
+ArchiveStatus read_installer(InstallerImage& image, InstallerReadEvents& events, InstallerParts& parts)
 {
-    int32_t code = locate(image, parts.location);
-    if (code != ArchiveOk)
-        return code;
+    TRY(locate(image, parts.location));
     parts.reached = InstallerStage::Located;
     image.map_section(parts.location, parts.section);
-    if ((code = read_payload_header(parts.section, parts.header)) != ArchiveOk)
-        return code;
+    TRY(read_payload_header(parts.section, parts.header));
     parts.reached = InstallerStage::HeaderRead;
-    if ((code = read_script_fields(events, parts)) != ArchiveOk)
-        return code;
+    TRY(read_script_fields(events, parts));
     parts.reached = InstallerStage::ScriptRead;
     events.script_read(parts.script);
-    code = build_uninstaller_image(image, parts.location, parts.header.fields.image_checksum, parts.script,
-                                   parts.uninstaller_image);
-    if (code == ArchiveOk)
-        parts.reached = InstallerStage::ImageBuilt;
-    return code;
+    TRY(build_uninstaller_image(image, parts.location, parts.header.fields.image_checksum, parts.script,
+                                parts.uninstaller_image));
+    parts.reached = InstallerStage::ImageBuilt;
+    return ArchiveOk;
 }

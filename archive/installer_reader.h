@@ -70,4 +70,4 @@ struct InstallerParts {
 // first check that fails: those of find_payload_section, CorruptRawDataSeek
 // (raw data past the file's end), read_payload_header, decode_script_block,
 // read_script and build_uninstaller_image.
-[[nodiscard]] int32_t read_installer(InstallerImage& image, InstallerReadEvents& events, InstallerParts& parts);
+ArchiveStatus read_installer(InstallerImage& image, InstallerReadEvents& events, InstallerParts& parts);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/date_time.h"
+#include "core/result.h"
 
 #include <stdint.h>
 
@@ -271,54 +272,59 @@ static_assert(sizeof(VolumeHeader) == 4, "a volume file starts with its 4-byte s
 
 // --- Results and corrupt-installer codes --------------------------------------
 
-// The archive's readers return 0 for success, one of the two negative
-// results below for the two failures that have messages of their own, or
-// the positive corrupt-installer code of the check that failed.
-constexpr int32_t ArchiveOk = 0;
-constexpr int32_t ArchiveNoPayload = -1;      // no ".qpku" section: the no-archive message
-constexpr int32_t ArchiveNewerVersion = -2;   // made by a newer maker: the version message
+// The archive's readers answer an ArchiveStatus: ArchiveOk (0) for
+// success, one of the two negative results for the two failures that have
+// messages of their own, or the positive corrupt-installer code of the check
+// that failed. The codes are shown to users, so each keeps its number.
+enum ArchiveCode : int32_t {
+    ArchiveOk = 0,
+    ArchiveNoPayload = -1,      // no ".qpku" section: the no-archive message
+    ArchiveNewerVersion = -2,   // made by a newer maker: the version message
 
-constexpr int32_t CorruptNoRawData = 9;
-constexpr int32_t CorruptRawDataSeek = 10;
-constexpr int32_t CorruptProgressPause = 19;
-constexpr int32_t CorruptMagic = 20;
-constexpr int32_t CorruptVolumeBaseName = 21;
-constexpr int32_t CorruptScriptSize = 22;
-constexpr int32_t CorruptIconOffset = 23;
-constexpr int32_t CorruptLicenseCount = 24;
-constexpr int32_t CorruptScriptChecksum = 25;
-constexpr int32_t CorruptReadmeCount = 26;
-constexpr int32_t CorruptFileCount = 27;
-constexpr int32_t CorruptFileSize = 28;
-constexpr int32_t CorruptDataBlockSize = 29;
-constexpr int32_t CorruptLanguageCount = 30;
-constexpr int32_t CorruptMessageCount = 31;
-constexpr int32_t CorruptEndMarker = 32;
-constexpr int32_t CorruptUninstallerName = 33;
-constexpr int32_t CorruptImageHead = 35;
-constexpr int32_t CorruptAssociationCount = 36;
-constexpr int32_t CorruptUninstallDataCount = 37;
-constexpr int32_t CorruptFileDeletionCount = 38;
-constexpr int32_t CorruptImageChecksum = 40;
-constexpr int32_t CorruptImageTail = 42;
-constexpr int32_t CorruptPeOffset = 43;
-constexpr int32_t CorruptSectionCount = 44;
-constexpr int32_t CorruptPayloadLength = 45;
-constexpr int32_t CorruptScriptDecompression = 47;
-constexpr int32_t CorruptVolumeRead = 50;
-constexpr int32_t CorruptDataBlockChecksum = 55;
-constexpr int32_t CorruptDataBlockDecompression = 60;
-constexpr int32_t CorruptRecordName = 70;
-constexpr int32_t CorruptRecordSizeNegative = 71;
-constexpr int32_t CorruptRecordSizeTooLarge = 72;
-constexpr int32_t CorruptRecordChecksum = 100;
+    CorruptNoRawData = 9,
+    CorruptRawDataSeek = 10,
+    CorruptProgressPause = 19,
+    CorruptMagic = 20,
+    CorruptVolumeBaseName = 21,
+    CorruptScriptSize = 22,
+    CorruptIconOffset = 23,
+    CorruptLicenseCount = 24,
+    CorruptScriptChecksum = 25,
+    CorruptReadmeCount = 26,
+    CorruptFileCount = 27,
+    CorruptFileSize = 28,
+    CorruptDataBlockSize = 29,
+    CorruptLanguageCount = 30,
+    CorruptMessageCount = 31,
+    CorruptEndMarker = 32,
+    CorruptUninstallerName = 33,
+    CorruptImageHead = 35,
+    CorruptAssociationCount = 36,
+    CorruptUninstallDataCount = 37,
+    CorruptFileDeletionCount = 38,
+    CorruptImageChecksum = 40,
+    CorruptImageTail = 42,
+    CorruptPeOffset = 43,
+    CorruptSectionCount = 44,
+    CorruptPayloadLength = 45,
+    CorruptScriptDecompression = 47,
+    CorruptVolumeRead = 50,
+    CorruptDataBlockChecksum = 55,
+    CorruptDataBlockDecompression = 60,
+    CorruptRecordName = 70,
+    CorruptRecordSizeNegative = 71,
+    CorruptRecordSizeTooLarge = 72,
+    CorruptRecordChecksum = 100,
 
-// Checks of this engine's own that keep every read inside the payload
-// section and inside the decoded blocks. The codes are chosen from numbers
-// no other check uses.
-constexpr int32_t CorruptHeaderPastSection = 81;     // header or file-size list runs past the section
-constexpr int32_t CorruptScriptPastSection = 82;     // script block runs past the section
-constexpr int32_t CorruptPayloadLengthRange = 83;    // payload length below the data block offset or past the section
-constexpr int32_t CorruptBitmapSize = 84;            // background bitmap larger than the rest of the script
-constexpr int32_t CorruptVolumeTooLong = 85;         // a volume holds more than the data block still misses
-constexpr int32_t CorruptRecordPastBlock = 86;       // a FileRecord runs past the end of the decoded block
+    // Checks of this engine's own that keep every read inside the payload
+    // section and inside the decoded blocks. The codes are chosen from numbers
+    // no other check uses.
+    CorruptHeaderPastSection = 81,     // header or file-size list runs past the section
+    CorruptScriptPastSection = 82,     // script block runs past the section
+    CorruptPayloadLengthRange = 83,    // payload length below the data block offset or past the section
+    CorruptBitmapSize = 84,            // background bitmap larger than the rest of the script
+    CorruptVolumeTooLong = 85,         // a volume holds more than the data block still misses
+    CorruptRecordPastBlock = 86,       // a FileRecord runs past the end of the decoded block
+};
+
+typedef Status<ArchiveCode> ArchiveStatus;

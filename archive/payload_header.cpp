@@ -13,7 +13,7 @@ bool is_newer_format(int32_t hundredths)
 
 // The fields from the script size on; each is checked as soon as it is read,
 // so the first bad field decides the code.
-static int32_t read_sizes_and_checksums(PayloadCursor& cursor, PayloadHeaderFixed& f)
+static ArchiveStatus read_sizes_and_checksums(PayloadCursor& cursor, PayloadHeaderFixed& f)
 {
     if (!cursor.read_32(f.script_size))
         return CorruptHeaderPastSection;
@@ -37,7 +37,7 @@ static int32_t read_sizes_and_checksums(PayloadCursor& cursor, PayloadHeaderFixe
     return ArchiveOk;
 }
 
-static int32_t read_file_sizes(PayloadCursor& cursor, int32_t count, Vector<int32_t>& sizes)
+static ArchiveStatus read_file_sizes(PayloadCursor& cursor, int32_t count, Vector<int32_t>& sizes)
 {
     sizes.clear();
     for (int32_t i = 0; i < count; ++i) {
@@ -51,7 +51,7 @@ static int32_t read_file_sizes(PayloadCursor& cursor, int32_t count, Vector<int3
     return ArchiveOk;
 }
 
-int32_t read_payload_header(PayloadCursor& cursor, PayloadHeader& header)
+ArchiveStatus read_payload_header(PayloadCursor& cursor, PayloadHeader& header)
 {
     PayloadHeaderFixed& f = header.fields;
     if (!cursor.read_32(f.magic))
@@ -62,11 +62,8 @@ int32_t read_payload_header(PayloadCursor& cursor, PayloadHeader& header)
         return CorruptHeaderPastSection;
     if (is_newer_format(f.format_version))
         return ArchiveNewerVersion;
-    int32_t code = read_sizes_and_checksums(cursor, f);
-    if (code == ArchiveOk)
-        code = read_file_sizes(cursor, f.file_count, header.file_sizes);
-    if (code != ArchiveOk)
-        return code;
+    TRY(read_sizes_and_checksums(cursor, f));
+    TRY(read_file_sizes(cursor, f.file_count, header.file_sizes));
 
     // Every read so far lay inside the section, so the header length and
     // the section size both fit in 32 bits; their sum with the script size

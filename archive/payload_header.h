@@ -42,4 +42,4 @@ bool is_newer_format(int32_t hundredths);
 //   block offset or past the section's end.
 // On failure the header holds the fields read so far and the cursor is
 // somewhere in the section.
-int32_t read_payload_header(PayloadCursor& cursor, PayloadHeader& header);
+ArchiveStatus read_payload_header(PayloadCursor& cursor, PayloadHeader& header);

@@ -43,7 +43,7 @@ static bool read_entry(const uint8_t* bytes, int32_t size, int64_t entry, Payloa
         && read_32_at(bytes, size, entry + PeSectionRawOffsetField, location.raw_offset);
 }
 
-int32_t find_payload_section(const void* data, int32_t size, PayloadLocation& location)
+ArchiveStatus find_payload_section(const void* data, int32_t size, PayloadLocation& location)
 {
     const uint8_t* bytes = (const uint8_t*)data;
     if (!bytes)

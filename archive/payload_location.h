@@ -1,6 +1,8 @@
 // PayloadLocation: where the payload section lies in the installer's PE image, found from its headers.
 #pragma once
 
+#include "archive/layout.h"
+
 #include <stdint.h>
 
 // What the PE headers say about the payload section, kept for the header
@@ -30,7 +32,7 @@ struct PayloadLocation {
 //     entry cannot be read;
 //   CorruptNoRawData (9): the matching entry's raw data offset is 0.
 // On every result but ArchiveOk the location holds what was read so far.
-int32_t find_payload_section(const void* bytes, int32_t size, PayloadLocation& location);
+ArchiveStatus find_payload_section(const void* bytes, int32_t size, PayloadLocation& location);
 
 // How many bytes of the section can be read in the loaded image: the raw
 // data size, and no more than the virtual size when that is set (the loader

@@ -15,7 +15,7 @@ void scramble(void* buffer, int32_t length, uint32_t key)
         p[i] ^= (unsigned char)(key >> (8 * (i & 3)));
 }
 
-int32_t decode_script_block(MemoryStream& stream, uint32_t key)
+ArchiveStatus decode_script_block(MemoryStream& stream, uint32_t key)
 {
     String& buffer = stream.buffer();
     scramble(buffer.data(), buffer.length(), key);

@@ -1,6 +1,7 @@
 // The script block: its scramble, and decoding it by unscrambling and decompressing it in its stream.
 #pragma once
 
+#include "archive/layout.h"
 #include "core/memory_stream.h"
 
 #include <stdint.h>
@@ -16,4 +17,4 @@ void scramble(void* buffer, int32_t length, uint32_t key);
 // replaces it by its decompressed bytes, and leaves the read position at 0.
 // Returns ArchiveOk, or CorruptScriptDecompression (47) when the block does
 // not decompress; the buffer then holds the unscrambled bytes.
-int32_t decode_script_block(MemoryStream& stream, uint32_t key);
+ArchiveStatus decode_script_block(MemoryStream& stream, uint32_t key);

@@ -13,7 +13,7 @@ static void read_text_element(ByteReader& reader, String& text)
 
 // From ProgressPause to ProductRegistry: the timing, the uninstaller's date
 // and the product's names.
-static int32_t read_product_fields(MemoryStream& s, InstallScript& script)
+static ArchiveStatus read_product_fields(MemoryStream& s, InstallScript& script)
 {
     /* ok = */ s.read_16(script.progress_pause);
     if (script.progress_pause > MaxProgressPause)
@@ -32,7 +32,7 @@ static int32_t read_product_fields(MemoryStream& s, InstallScript& script)
 
 // From the license texts to UninstallerName: the license and readme lists
 // and the uninstaller's names.
-static int32_t read_document_fields(MemoryStream& s, InstallScript& script)
+static ArchiveStatus read_document_fields(MemoryStream& s, InstallScript& script)
 {
     if (!read_counted_list(s, script.license_texts, MaxListedTexts, read_text_element))
         return CorruptLicenseCount;
@@ -52,7 +52,7 @@ static int32_t read_document_fields(MemoryStream& s, InstallScript& script)
 // gradient colors are always present; whether they are used is decided from
 // ProductFlags later. The bitmap's count has no bound of its own, so it is
 // held to the bytes the buffer still has.
-static int32_t read_colour_fields(MemoryStream& s, InstallScript& script)
+static ArchiveStatus read_colour_fields(MemoryStream& s, InstallScript& script)
 {
     /* ok = */ s.read_32(script.title_color);
     /* ok = */ s.read_32(script.top_color);
@@ -70,7 +70,7 @@ static int32_t read_colour_fields(MemoryStream& s, InstallScript& script)
 // From MasterProduct to the uninstaller icon: the master product, the
 // desktop folder, the batch texts, the reserved block, the system mask, the
 // volume serial and the icon.
-static int32_t read_environment_fields(MemoryStream& s, InstallScript& script)
+static ArchiveStatus read_environment_fields(MemoryStream& s, InstallScript& script)
 {
     if (has_flag(script.product_flags, RequiresMaster))
         /* ok = */ s.read_text(script.master_product);
@@ -121,7 +121,7 @@ static void read_uninstall_data(ByteReader& r, UninstallData& d)
 
 // The three lists of records: file deletions, associations and uninstall
 // data.
-static int32_t read_record_lists(MemoryStream& s, InstallScript& script)
+static ArchiveStatus read_record_lists(MemoryStream& s, InstallScript& script)
 {
     if (!read_terminated_list(s, script.file_deletions, MaxFileDeletionsBeforeMore, read_deletion_rest))
         return CorruptFileDeletionCount;
@@ -134,7 +134,7 @@ static int32_t read_record_lists(MemoryStream& s, InstallScript& script)
 
 // The languages and the message table: both counts first, then the
 // language names, then the texts message by message, and the end marker.
-static int32_t read_message_fields(MemoryStream& s, InstallScript& script)
+static ArchiveStatus read_message_fields(MemoryStream& s, InstallScript& script)
 {
     uint8_t languages = 0;
     /* ok = */ s.read_8(languages);
@@ -159,24 +159,18 @@ static int32_t read_message_fields(MemoryStream& s, InstallScript& script)
     return end_marker == ScriptEndMarker ? ArchiveOk : CorruptEndMarker;
 }
 
-int32_t read_script(MemoryStream& stream, uint32_t script_checksum, InstallScript& script,
-                    ScriptReadEvents* events)
+ArchiveStatus read_script(MemoryStream& stream, uint32_t script_checksum, InstallScript& script,
+                          ScriptReadEvents* events)
 {
     /* ok = */ stream.read_64(script.product_flags);
     if (events)
         events->product_flags_read(script.product_flags);
     if (archive_checksum(stream.buffer()) != script_checksum)
         return CorruptScriptChecksum;
-    int32_t code = read_product_fields(stream, script);
-    if (code == ArchiveOk)
-        code = read_document_fields(stream, script);
-    if (code == ArchiveOk)
-        code = read_colour_fields(stream, script);
-    if (code == ArchiveOk)
-        code = read_environment_fields(stream, script);
-    if (code == ArchiveOk)
-        code = read_record_lists(stream, script);
-    if (code == ArchiveOk)
-        code = read_message_fields(stream, script);
-    return code;
+    TRY(read_product_fields(stream, script));
+    TRY(read_document_fields(stream, script));
+    TRY(read_colour_fields(stream, script));
+    TRY(read_environment_fields(stream, script));
+    TRY(read_record_lists(stream, script));
+    return read_message_fields(stream, script);
 }

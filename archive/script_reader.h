@@ -1,6 +1,7 @@
 // Reading the installation script's fields, in stream order, from the decoded script block.
 #pragma once
 
+#include "archive/layout.h"
 #include "archive/script.h"
 #include "core/memory_stream.h"
 
@@ -33,5 +34,5 @@ protected:
 //   language and message counts; 32 the end marker.
 // No defaults are derived here. On failure the script holds the fields read
 // so far.
-int32_t read_script(MemoryStream& stream, uint32_t script_checksum, InstallScript& script,
+ArchiveStatus read_script(MemoryStream& stream, uint32_t script_checksum, InstallScript& script,
                     ScriptReadEvents* events);

@@ -56,7 +56,7 @@ static void patch_headers(String& image, const PayloadLocation& location)
     close_section_slot(image, location);
 }
 
-int32_t build_uninstaller_image(ImageFile& file, const PayloadLocation& location,
+ArchiveStatus build_uninstaller_image(ImageFile& file, const PayloadLocation& location,
                                 uint32_t image_checksum, const InstallScript& script, String& image)
 {
     image.clear();

@@ -1,6 +1,7 @@
 // The uninstaller image: the installer's executable with its payload section cut out.
 #pragma once
 
+#include "archive/layout.h"
 #include "archive/payload_location.h"
 #include "archive/script.h"
 #include "core/string.h"
@@ -33,5 +34,5 @@ protected:
 // block fits inside the image. Returns ArchiveOk with image holding the
 // result, or CorruptImageHead (35), CorruptImageChecksum (40) or
 // CorruptImageTail (42) with image cleared.
-int32_t build_uninstaller_image(ImageFile& file, const PayloadLocation& location,
+ArchiveStatus build_uninstaller_image(ImageFile& file, const PayloadLocation& location,
                                 uint32_t image_checksum, const InstallScript& script, String& image);

@@ -92,7 +92,7 @@ void start_installer(RunState& run)
     OwnExecutableImage image(run.archive.file);
     StartupEvents events(run);
     InstallerParts& parts = run.archive.parts;
-    int32_t code = read_installer(image, events, parts);
+    ArchiveCode code = read_installer(image, events, parts).code();
     if (code == ArchiveOk)
         return;
     if (code == ArchiveNoPayload)

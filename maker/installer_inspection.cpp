@@ -121,7 +121,7 @@ static bool read_archive(InstallerInspection& in)
 {
     MemoryImage image(in.bytes);
     Onlooker onlooker;
-    int32_t code = read_installer(image, onlooker, in);
+    int32_t code = read_installer(image, onlooker, in).code();
     if (in.reached < InstallerStage::ScriptRead)
         return report_script_steps(in, code);
     return report_script_steps(in, ArchiveOk) && report_uninstaller_image(in, code);

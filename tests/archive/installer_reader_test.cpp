@@ -101,7 +101,7 @@ TEST(InstallerReader, EachStageStopsWithItsCode)
     struct Case {
         const char* what;
         void (*spoil)(String& payload, String& file);
-        int32_t code;
+        ArchiveCode code;
         InstallerStage reached;
         const char* events;
         bool script_tail;

@@ -19,7 +19,7 @@ int32_t read_header(const String& section, PayloadHeader& header, int32_t* offse
     memcpy(bytes, section.c_str(), (size_t)section.length());
     PayloadCursor cursor;
     cursor.set(bytes, section.length());
-    int32_t code = read_payload_header(cursor, header);
+    int32_t code = read_payload_header(cursor, header).code();
     if (offset_after)
         *offset_after = cursor.offset();
     delete[] bytes;

@@ -26,7 +26,7 @@ String image_with(int32_t pe_offset, int32_t count, const SectionSpec& last = Pa
 
 int32_t locate(const String& image, PayloadLocation& location)
 {
-    return find_payload_section(image.c_str(), image.length(), location);
+    return find_payload_section(image.c_str(), image.length(), location).code();
 }
 
 TEST(PayloadLocation, PeOffsetBounds)
@@ -135,7 +135,7 @@ TEST(PayloadLocation, ShortHeadersNeverReadPastTheBytes)
 {
     String image = image_with(0x80, 6);
     int32_t table = 0x80 + 24 + 0xE0;
-    struct Case { int32_t length; int32_t want; };
+    struct Case { int32_t length; ArchiveCode want; };
     const Case cases[] = {
         {0, CorruptPeOffset}, {0x3D, CorruptPeOffset}, {0x86, CorruptSectionCount},
         {0x80 + 21, ArchiveNoPayload},               // no optional header size

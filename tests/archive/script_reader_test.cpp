@@ -16,7 +16,7 @@ int32_t read_bytes_as_script(const String& bytes, InstallScript& script, uint32_
 {
     MemoryStream stream;
     stream.buffer() = bytes;
-    return read_script(stream, checksum_value, script, nullptr);
+    return read_script(stream, checksum_value, script, nullptr).code();
 }
 
 int32_t read_back(const InstallScript& written, InstallScript& read,

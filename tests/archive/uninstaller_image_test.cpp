@@ -123,7 +123,7 @@ TEST(UninstallerImage, ImageChecksumOnlyWithTheFlag)
 {
     String file = installer_with_section_after();
     uint32_t head_checksum = archive_checksum(file.substring(0, R));
-    struct Case { uint64_t flags; uint32_t image_checksum; int32_t want; };
+    struct Case { uint64_t flags; uint32_t image_checksum; ArchiveCode want; };
     const Case cases[] = {
         {0, head_checksum + 1, ArchiveOk},
         {VerifyImageChecksum, head_checksum, ArchiveOk},
@@ -145,7 +145,7 @@ TEST(UninstallerImage, ImageChecksumOnlyWithTheFlag)
 TEST(UninstallerImage, ReadFailures)
 {
     String file = installer_with_section_after();
-    struct Case { const char* what; uint32_t raw_offset; int64_t fail_from; int32_t want; };
+    struct Case { const char* what; uint32_t raw_offset; int64_t fail_from; ArchiveCode want; };
     const Case cases[] = {
         {"head beyond the file", (uint32_t)file.length() + 1, INT64_MAX, CorruptImageHead},
         {"head read fails", R, R - 1, CorruptImageHead},

@@ -41,7 +41,7 @@ static void fuzz_section(const uint8_t* data, int32_t size)
     if (decode_script_block(stream, key) != ArchiveOk)
         return;
     InstallScript script;
-    /* code = */ read_script(stream, key, script, nullptr);
+    ignore(read_script(stream, key, script, nullptr));
 }
 
 static void fuzz_script(const uint8_t* data, int32_t size)
@@ -49,7 +49,7 @@ static void fuzz_script(const uint8_t* data, int32_t size)
     MemoryStream stream;
     stream.buffer().assign(data, size);
     InstallScript script;
-    /* code = */ read_script(stream, archive_checksum(data, size), script, nullptr);
+    ignore(read_script(stream, archive_checksum(data, size), script, nullptr));
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     switch (data[0] % 3) {
     case 0: {
         PayloadLocation location;
-        /* code = */ find_payload_section(data + 1, rest, location);
+        ignore(find_payload_section(data + 1, rest, location));
         break;
     }
     case 1:

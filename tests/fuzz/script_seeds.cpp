@@ -68,19 +68,15 @@ bool seed_section(const String& script, String& section, String& error)
 
 // The seed is worth fuzzing from only when the engine's readers accept it
 // whole; this also checks the maker's writers against them.
-int32_t read_section(const String& section)
+ArchiveStatus read_section(const String& section)
 {
     PayloadCursor cursor;
     cursor.set(section.c_str(), section.length());
     PayloadHeader header;
-    int32_t code = read_payload_header(cursor, header);
-    if (code != ArchiveOk)
-        return code;
+    TRY(read_payload_header(cursor, header));
     MemoryStream stream;
     /* ok = */ cursor.read_bytes(stream.buffer(), header.fields.script_size);
-    code = decode_script_block(stream, header.fields.script_checksum);
-    if (code != ArchiveOk)
-        return code;
+    TRY(decode_script_block(stream, header.fields.script_checksum));
     InstallScript script;
     return read_script(stream, header.fields.script_checksum, script, nullptr);
 }
@@ -102,7 +98,7 @@ int main(int argc, char** argv)
         fprintf(stderr, "script_seeds: %s\n", error.c_str());
         return 1;
     }
-    int32_t code = read_section(section);
+    int32_t code = read_section(section).code();
     if (code != ArchiveOk) {
         fprintf(stderr, "script_seeds: the engine refuses the seed section with code %d\n", code);
         return 1;

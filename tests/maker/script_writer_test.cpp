@@ -126,7 +126,7 @@ int32_t read_written(const String& bytes, InstallScript& read)
 {
     MemoryStream stream;
     stream.buffer() = bytes;
-    return read_script(stream, archive_checksum(bytes), read, nullptr);
+    return read_script(stream, archive_checksum(bytes), read, nullptr).code();
 }
 
 TEST(ScriptWriter, EngineReadsBackEveryField)
