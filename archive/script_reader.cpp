@@ -52,7 +52,7 @@ static int32_t read_document_fields(MemoryStream& s, InstallScript& script)
 // gradient colors are always present; whether they are used is decided from
 // ProductFlags later. The bitmap's count has no bound of its own, so it is
 // held to the bytes the buffer still has.
-static int32_t read_colour_fields(MemoryStream& s, InstallScript& script)
+static int32_t read_color_fields(MemoryStream& s, InstallScript& script)
 {
     /* ok = */ s.read_32(script.title_color);
     /* ok = */ s.read_32(script.top_color);
@@ -171,7 +171,7 @@ int32_t read_script(MemoryStream& stream, uint32_t script_checksum, InstallScrip
     if (code == ArchiveOk)
         code = read_document_fields(stream, script);
     if (code == ArchiveOk)
-        code = read_colour_fields(stream, script);
+        code = read_color_fields(stream, script);
     if (code == ArchiveOk)
         code = read_environment_fields(stream, script);
     if (code == ArchiveOk)
