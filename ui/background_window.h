@@ -6,7 +6,7 @@
 #include "ui/windows.h"
 
 // The title drawn at the top left; nothing is drawn while it is blank. The
-// installer sets it to message 0 once the language is chosen, the uninstaller
+// installer sets it to MessageBackgroundTitle once the language is chosen, the uninstaller
 // from its record; a change shows after the window is invalidated.
 extern String display_title;
 

@@ -7,8 +7,8 @@
 
 // Creates the modeless dialog "ProgressDlg" owned by the background window,
 // stores it as progress_window (from then on the owner of message boxes),
-// and sets its caption (message 54), its heading (message 39) and its button
-// (message 49). A progress bar with the range 0 to 100 takes the place of
+// and sets its caption (MessageProgressCaption), its heading (MessageProgressHeading) and its button
+// (MessageCancel). A progress bar with the range 0 to 100 takes the place of
 // the template's black frame. With NoCancel in the product flags the button
 // is disabled and does nothing; otherwise it asks confirm_cancel.
 void create_progress_window();
@@ -38,7 +38,7 @@ void show_stage(int32_t number, int32_t percent);
 // Returns at once in automatic mode.
 void pause_progress(uint32_t milliseconds);
 
-// Asks (message 28, caption message 20, Yes and No) whether to cancel the
+// Asks (MessageConfirmCancel, caption MessageQuestionCaption, Yes and No) whether to cancel the
 // installation and ends the program through exit_program on Yes.
 void confirm_cancel();
 
