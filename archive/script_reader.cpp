@@ -52,7 +52,7 @@ static ArchiveStatus read_document_fields(MemoryStream& s, InstallScript& script
 // gradient colors are always present; whether they are used is decided from
 // ProductFlags later. The bitmap's count has no bound of its own, so it is
 // held to the bytes the buffer still has.
-static ArchiveStatus read_colour_fields(MemoryStream& s, InstallScript& script)
+static ArchiveStatus read_color_fields(MemoryStream& s, InstallScript& script)
 {
     /* ok = */ s.read_32(script.title_color);
     /* ok = */ s.read_32(script.top_color);
@@ -169,7 +169,7 @@ ArchiveStatus read_script(MemoryStream& stream, uint32_t script_checksum, Instal
         return CorruptScriptChecksum;
     TRY(read_product_fields(stream, script));
     TRY(read_document_fields(stream, script));
-    TRY(read_colour_fields(stream, script));
+    TRY(read_color_fields(stream, script));
     TRY(read_environment_fields(stream, script));
     TRY(read_record_lists(stream, script));
     return read_message_fields(stream, script);

@@ -188,14 +188,6 @@ void String::attach(void* block, int32_t n)
     capacity_ = n + 1;
 }
 
-char* String::detach()
-{
-    char* block = data_;
-    data_ = nullptr;
-    length_ = capacity_ = 0;
-    return block;
-}
-
 void String::clear()
 {
     memory_free(data_);
@@ -302,32 +294,11 @@ bool String::try_set_length(int32_t n)
     return resize_block(n, true);
 }
 
-void String::extend(int32_t n)
-{
-    if (n <= 0)
-        return;
-    if (n > All - length_)
-        out_of_memory((size_t)length_ + n);
-    set_length(length_ + n);
-}
-
 bool String::try_extend(int32_t n)
 {
     if (n < 0 || n > All - length_)
         return false;
     return try_set_length(length_ + n);
-}
-
-void String::ensure_length(int32_t n)
-{
-    if (n < capacity_) {
-        if (length_ < n) {
-            length_ = n;
-            data_[n] = 0;
-        }
-        return;
-    }
-    set_length(n);
 }
 
 void String::recompute_length()
@@ -472,29 +443,9 @@ void String::truncate(int32_t pos)
         set_length(pos);
 }
 
-void String::truncate_at(char c)
-{
-    truncate(find_char(c));
-}
-
-void String::remove_char(char c)
-{
-    int32_t kept = 0;
-    for (int32_t i = 0; i < length_; ++i)
-        if (data_[i] != c)
-            data_[kept++] = data_[i];
-    set_length(kept);
-}
-
 void String::remove_all(const char* text, int32_t max_count, bool case_sensitive)
 {
     /* replaced = */ replace(text, "", case_sensitive ? 0 : IgnoreCase, 0, max_count);
-}
-
-void String::remove_leading(char c)
-{
-    if (length_ > 0 && data_[0] == c)
-        remove(0, 1);
 }
 
 void String::remove_trailing(char c)
@@ -525,37 +476,16 @@ void String::quote()
     append('"');
 }
 
-void String::ensure_leading(char c)
-{
-    if (length_ < 1 || data_[0] != c)
-        /* ok = */ replace_range(0, 0, &c, 1);
-}
-
 void String::ensure_line_end()
 {
     if (!ends_with_line_end())
         append("\r\n");
 }
 
-void String::remove_prefix(const char* text, int32_t max)
-{
-    int32_t n = text_length(text, All);
-    if (max < n)
-        n = max;
-    if (n >= 1 && n <= length_ && compare_bytes_ignore_case(data_, text, n) == 0)
-        remove(0, n);
-}
-
 void String::remove_switch_prefix()
 {
     if (length_ > 0 && (data_[0] == '/' || data_[0] == '-'))
         remove(0, 1);
-}
-
-void String::fill(char c)
-{
-    if (length_ > 0)
-        memset(data_, c, length_);
 }
 
 // Extraction.
@@ -569,23 +499,6 @@ String String::substring(int32_t pos, int32_t count) const
     if (count > length_ - pos)
         count = length_ - pos;
     return String(data_ + pos, count);
-}
-
-String String::cut(int32_t pos, int32_t count)
-{
-    String part = substring(pos, count);
-    remove(pos < 0 ? 0 : pos, part.length_);
-    return part;
-}
-
-String String::split_off(const char* pattern, int32_t flags)
-{
-    int32_t pos = find(pattern, 0, flags);
-    if (pos < 0)
-        return String();
-    String tail = substring(pos);
-    set_length(pos);
-    return tail;
 }
 
 // A line ends at the first NUL, LF or CR; CR LF and LF CR count as one end.
@@ -664,15 +577,6 @@ String String::take_quoted(char quote, int32_t pos)
     text.set_length(used);
     remove(pos, end - pos);
     return text;
-}
-
-char String::take_first()
-{
-    if (length_ < 1)
-        return 0;
-    char c = data_[0];
-    remove(0, 1);
-    return c;
 }
 
 // Search and replace.
@@ -1055,27 +959,23 @@ void String::to_crlf()
 // Numbers.
 
 // Reads an optional sign and decimal digits from the bytes at pos, skipping
-// every comma when skip_commas is set; the value wraps modulo 2^64.
-static uint64_t read_integer(const char* text, int32_t length, int32_t* pos, bool skip_commas, bool* digits)
+// every comma; the value wraps modulo 2^64.
+static uint64_t read_integer(const char* text, int32_t length, int32_t pos)
 {
-    int32_t i = *pos;
-    auto skip = [&]() {
-        while (skip_commas && i < length && text[i] == ',')
+    int32_t i = pos;
+    auto skip_commas = [&]() {
+        while (i < length && text[i] == ',')
             ++i;
     };
-    skip();
+    skip_commas();
     bool negative = false;
     if (i < length && (text[i] == '+' || text[i] == '-')) {
         negative = text[i] == '-';
         ++i;
     }
     uint64_t value = 0;
-    *digits = false;
-    for (skip(); i < length && is_digit(text[i]); ++i, skip()) {
+    for (skip_commas(); i < length && is_digit(text[i]); ++i, skip_commas())
         value = value * 10 + (uint64_t)(text[i] - '0');
-        *digits = true;
-    }
-    *pos = i;
     return negative ? 0 - value : value;
 }
 
@@ -1086,26 +986,7 @@ int64_t String::to_integer() const
         ++pos;
     if (pos >= length_)
         return 0;
-    bool digits;
-    return (int64_t)read_integer(data_, length_, &pos, true, &digits);
-}
-
-int32_t String::to_long() const
-{
-    return (int32_t)(uint32_t)to_integer();
-}
-
-int64_t String::parse_integer(int32_t& pos) const
-{
-    if (pos < 0 || pos >= length_)
-        return 0;
-    int32_t i = pos;
-    bool digits;
-    uint64_t value = read_integer(data_, length_, &i, false, &digits);
-    if (!digits)
-        return 0;
-    pos = i;
-    return (int64_t)value;
+    return (int64_t)read_integer(data_, length_, pos);
 }
 
 String String::from_integer(int64_t value)

@@ -55,8 +55,6 @@ public:
     // Takes ownership of a heap block holding n bytes (resized to n + 1 and
     // terminated); n < 1 frees the block and leaves the String empty.
     void attach(void* block, int32_t n);
-    // Gives up the block (null when there is none) and leaves the String empty.
-    char* detach();
     void clear();
     void swap(String& other);
 
@@ -77,11 +75,7 @@ public:
     // As set_length, but returns false and leaves the String unchanged when
     // the memory cannot be obtained.
     bool try_set_length(int32_t n);
-    void extend(int32_t n);        // n > 0 only
     bool try_extend(int32_t n);    // false for n < 0
-    // Raises the length to n within the block without reallocating; beyond
-    // the block it is set_length(n). Never shrinks within the block.
-    void ensure_length(int32_t n);
     // Sets the length to the C-text length of the block.
     void recompute_length();
 
@@ -104,31 +98,20 @@ public:
     void remove_first(int32_t n);
     void remove_last(int32_t n);
     void truncate(int32_t pos);
-    void truncate_at(char c);
-    void remove_char(char c);
     void remove_all(const char* text, int32_t max_count = All, bool case_sensitive = false);
-    void remove_leading(char c);
     void remove_trailing(char c);
     void remove_trailing_run(char c);
     void unquote(char c = '"');
     void quote();
-    void ensure_leading(char c);
     void ensure_line_end();
-    // Removes the first min(max, text length) bytes of the text when the
-    // String begins with them, ignoring case.
-    void remove_prefix(const char* text, int32_t max = All);
     void remove_switch_prefix();
-    void fill(char c);
 
     // Extraction.
     String substring(int32_t pos, int32_t count = All) const;
-    String cut(int32_t pos, int32_t count);
-    String split_off(const char* pattern, int32_t flags = 0);
     String take_line();
     String take_line_with_end();
     String take_argument();
     String take_quoted(char quote, int32_t pos);
-    char take_first();    // 0 when empty
 
     // Search and replace. Searches return -1 when nothing is found.
     int32_t find(const char* pattern, int32_t start = 0, int32_t flags = 0,
@@ -146,7 +129,6 @@ public:
     int32_t compare(const char* text, bool case_sensitive = true, int32_t max_len = All) const;
     int32_t compare(const String& other, bool case_sensitive = true, int32_t max_len = All) const;
     bool equals(const String& other) const;
-    bool differs(const String& other) const { return !equals(other); }
     bool starts_with(char c) const;
     bool ends_with(char c) const;
     bool starts_with(const char* text, int32_t max = All) const;
@@ -166,11 +148,6 @@ public:
 
     // Numbers.
     int64_t to_integer() const;
-    int32_t to_long() const;
-    // Reads an optional sign and decimal digits at pos and advances pos past
-    // them. A pos outside the String, or no digit there, gives 0 and leaves
-    // pos unchanged.
-    int64_t parse_integer(int32_t& pos) const;
     static String from_integer(int64_t value);
 
     // Formatting, printf-style, through a buffer of FormatBufferSize bytes;

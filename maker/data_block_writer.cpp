@@ -80,12 +80,16 @@ bool write_data_block(const Vector<PackagedFile>& files, String& block, Vector<i
         error.format("the files add up to %lld bytes, more than one installer can hold", (long long)total);
         return false;
     }
+    // The records are written after what the block already holds, in its own
+    // buffer, so that the files' bytes are copied once.
     MemoryStream out;
+    out.buffer().swap(block);
+    /* ok = */ out.seek_from_end(0);
     for (int32_t i = 0; i < files.count(); ++i) {
         write_record(*files.get(i), out);
         sizes.append(files.get(i)->contents.length());
     }
-    block.append(out.buffer());
+    block.swap(out.buffer());
     return true;
 }
 

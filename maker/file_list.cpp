@@ -2,6 +2,7 @@
 #include "maker/file_list.h"
 
 #include "maker/host_files.h"
+#include "maker/project_file_path.h"
 
 bool wildcard_match(const char* pattern, const char* name)
 {

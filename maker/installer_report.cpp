@@ -38,7 +38,7 @@ static String time_text(const DateTime& t)
     return String::formatted("%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
 }
 
-static String colour_text(uint32_t c)
+static String color_text(uint32_t c)
 {
     return String::formatted("#%02X%02X%02X", c & 0xFF, c >> 8 & 0xFF, c >> 16 & 0xFF);
 }
@@ -83,9 +83,9 @@ static void print_texts(FILE* out, const InstallScript& s)
 
 static void print_environment(FILE* out, const InstallScript& s)
 {
-    print_field(out, "TitleColor", colour_text(s.title_color));
-    print_field(out, "TopColor", colour_text(s.top_color));
-    print_field(out, "BottomColor", colour_text(s.bottom_color));
+    print_field(out, "TitleColor", color_text(s.title_color));
+    print_field(out, "TopColor", color_text(s.top_color));
+    print_field(out, "BottomColor", color_text(s.bottom_color));
     print_field(out, "BackgroundBitmap", String::formatted("%d bytes", s.background_bitmap.length()));
     if (has_flag(s.product_flags, RequiresMaster))
         print_field(out, "MasterProduct", quoted_text(s.master_product));

@@ -6,6 +6,7 @@
 #include "maker/installer_inspection.h"
 #include "maker/installer_report.h"
 #include "maker/project.h"
+#include "maker/project_file_path.h"
 #include "maker/project_values.h"
 
 #include <stdio.h>

@@ -140,9 +140,9 @@ static bool key_compression(ProjectParser& p, const IniLine& l)
     return true;
 }
 
-static bool colour_key(ProjectParser& p, const IniLine& l, uint32_t& field)
+static bool color_key(ProjectParser& p, const IniLine& l, uint32_t& field)
 {
-    if (!parse_colour(l.value, field))
+    if (!parse_color(l.value, field))
         return p.fail(l.number, "%s must be a colour written #RRGGBB or R,G,B", l.key.c_str());
     return true;
 }
@@ -150,17 +150,17 @@ static bool colour_key(ProjectParser& p, const IniLine& l, uint32_t& field)
 static bool key_title_color(ProjectParser& p, const IniLine& l)
 {
     p.title_color_given = true;
-    return colour_key(p, l, script_of(p).title_color);
+    return color_key(p, l, script_of(p).title_color);
 }
 static bool key_top_color(ProjectParser& p, const IniLine& l)
 {
     p.implied_flags |= CustomColors;
-    return colour_key(p, l, script_of(p).top_color);
+    return color_key(p, l, script_of(p).top_color);
 }
 static bool key_bottom_color(ProjectParser& p, const IniLine& l)
 {
     p.implied_flags |= CustomColors;
-    return colour_key(p, l, script_of(p).bottom_color);
+    return color_key(p, l, script_of(p).bottom_color);
 }
 
 static bool key_uninstaller_time(ProjectParser& p, const IniLine& l)

@@ -49,7 +49,3 @@ bool load_project(const char* path, Project& project, String& error);
 // The same for a text already read; path names it in errors and fixes the
 // directory that other files are found in.
 bool parse_project(const String& text, const char* path, Project& project, String& error);
-
-// The path of a file named in the project: as it is when absolute, else
-// joined to the project's directory; backslashes become slashes.
-String project_file_path(const Project& project, const String& name);

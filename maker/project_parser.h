@@ -1,4 +1,4 @@
-// ProjectParser: the state shared by the readers of a project file's sections.
+// ProjectParser: the state and helpers shared by the readers of a project file's sections.
 #pragma once
 
 #include "maker/ini_file.h"

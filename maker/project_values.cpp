@@ -34,7 +34,7 @@ bool parse_number(const String& text, int64_t min, int64_t max, int64_t& value)
     return true;
 }
 
-static bool parse_hex_colour(const char* p, uint32_t& colour)
+static bool parse_hex_color(const char* p, uint32_t& color)
 {
     if (strlen(p) != 6)
         return false;
@@ -42,20 +42,20 @@ static bool parse_hex_colour(const char* p, uint32_t& colour)
         if (!isxdigit((unsigned char)p[i]))
             return false;
     uint32_t rgb = (uint32_t)strtoul(p, nullptr, 16);
-    colour = (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16;
+    color = (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16;
     return true;
 }
 
-bool parse_colour(const String& text, uint32_t& colour)
+bool parse_color(const String& text, uint32_t& color)
 {
     if (text.first_char() == '#')
-        return parse_hex_colour(text.c_str() + 1, colour);
+        return parse_hex_color(text.c_str() + 1, color);
     int red = -1, green = -1, blue = -1, used = 0;
     if (sscanf(text.c_str(), " %d , %d , %d %n", &red, &green, &blue, &used) != 3 || text.c_str()[used] != 0)
         return false;
     if (red < 0 || red > 255 || green < 0 || green > 255 || blue < 0 || blue > 255)
         return false;
-    colour = (uint32_t)red | (uint32_t)green << 8 | (uint32_t)blue << 16;
+    color = (uint32_t)red | (uint32_t)green << 8 | (uint32_t)blue << 16;
     return true;
 }
 

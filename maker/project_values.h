@@ -14,7 +14,7 @@ bool parse_number(const String& text, int64_t min, int64_t max, int64_t& value);
 
 // A colour as "#RRGGBB" or "R,G,B" (decimal 0 to 255), as the Windows
 // colour value 0x00BBGGRR.
-bool parse_colour(const String& text, uint32_t& colour);
+bool parse_color(const String& text, uint32_t& color);
 
 // yes/no, true/false, on/off, 1/0, in any letter case.
 bool parse_yes_no(const String& text, bool& value);

@@ -9,11 +9,11 @@ struct UiState;
 
 // Creates the modeless dialog "ProgressDlg" owned by the background window,
 // stores it as the state's progress_window (from then on the owner of
-// message boxes), and sets its caption (message 54), its heading (message
-// 39) and its button (message 49). A progress bar with the range 0 to 100
-// takes the place of the template's black frame. Without cancel_allowed (the
-// product's NoCancel flag) the button is disabled and does nothing;
-// otherwise it asks confirm_cancel.
+// message boxes), and sets its caption (MessageProgressCaption), its heading
+// (MessageProgressHeading) and its button (MessageCancel). A progress bar
+// with the range 0 to 100 takes the place of the template's black frame.
+// Without cancel_allowed (the product's NoCancel flag) the button is
+// disabled and does nothing; otherwise it asks confirm_cancel.
 void create_progress_window(UiState& ui, bool cancel_allowed);
 
 // Destroys the window when it exists and forgets it and its bar.
@@ -41,6 +41,6 @@ void show_stage(UiState& ui, int32_t number, int32_t percent);
 // Returns at once in automatic mode.
 void pause_progress(UiState& ui, uint32_t milliseconds);
 
-// Asks (message 28, caption message 20, Yes and No) whether to cancel the
+// Asks (MessageConfirmCancel, caption MessageQuestionCaption, Yes and No) whether to cancel the
 // installation and ends the program through exit_program on Yes.
 void confirm_cancel(UiState& ui);

@@ -165,7 +165,7 @@ TEST(ScriptReader, WithoutRequiresMasterNoMasterTextIsRead)
     EXPECT_STREQ(r.desktop_folder.c_str(), "Desk");
 }
 
-TEST(ScriptReader, ColoursAreReadWhateverTheFlags)
+TEST(ScriptReader, ColorsAreReadWhateverTheFlags)
 {
     InstallScript w = full_script();
     w.product_flags &= ~CustomColors;

@@ -147,7 +147,7 @@ TEST(StringAssign, ShorterValueKeepsTheBlock)
 {
     String s;
     s.set_length(100);
-    s.fill('x');
+    memset(s.data(), 'x', 100);
     EXPECT_EQ(s.capacity(), 111);
     s.assign("short");
     EXPECT_TRUE(HasText(s, "short"));
@@ -181,16 +181,9 @@ TEST(StringAssign, AttachAndDetach)
     EXPECT_TRUE(HasText(s, "hello"));
     EXPECT_EQ(s.capacity(), 6);
 
-    char* taken = s.detach();
-    ExpectEmptyWithoutBlock(s);
-    ASSERT_NE(taken, nullptr);
-    EXPECT_STREQ(taken, "hello");
-    memory_free(taken);
-
     String t("x");
     t.attach(memory_allocate(4), 0);
     ExpectEmptyWithoutBlock(t);
-    EXPECT_EQ(t.detach(), nullptr);
 }
 
 // Access.
@@ -295,37 +288,6 @@ TEST(StringStorage, TryFailsWithoutChange)
     EXPECT_EQ(s.length(), 25);
 }
 
-TEST(StringStorage, Extend)
-{
-    String s("ab");
-    s.extend(5);
-    EXPECT_EQ(s.length(), 7);
-    EXPECT_EQ(memcmp(s.c_str(), "ab", 2), 0);
-    s.extend(0);
-    s.extend(-3);
-    EXPECT_EQ(s.length(), 7);
-}
-
-TEST(StringStorage, EnsureLengthNeverShrinksWithinBlock)
-{
-    String s("abc");
-    EXPECT_EQ(s.capacity(), 14);
-    const char* block = s.c_str();
-    s.ensure_length(10);
-    EXPECT_EQ(s.length(), 10);
-    EXPECT_EQ(s.c_str(), block);
-    EXPECT_EQ(s.c_str()[10], 0);
-    s.ensure_length(5);
-    EXPECT_EQ(s.length(), 10);
-    s.ensure_length(20);
-    EXPECT_EQ(s.length(), 20);
-    EXPECT_EQ(s.capacity(), 31);
-    String e;
-    e.ensure_length(3);
-    EXPECT_EQ(e.length(), 3);
-    EXPECT_EQ(e.capacity(), 14);
-}
-
 TEST(StringStorage, RecomputeLength)
 {
     String s;
@@ -403,8 +365,6 @@ TEST(StringEdit, InsertRemoveClamping)
         { "abcdef", [](String& s) { s.truncate(0); }, "" },
         { "abcdef", [](String& s) { s.truncate(6); }, "abcdef" },
         { "abcdef", [](String& s) { s.truncate(-1); }, "abcdef" },
-        { "abcdef", [](String& s) { s.truncate_at('c'); }, "ab" },
-        { "abcdef", [](String& s) { s.truncate_at('z'); }, "abcdef" },
     };
     RunEditCases(cases, sizeof cases / sizeof cases[0]);
 }
@@ -412,13 +372,9 @@ TEST(StringEdit, InsertRemoveClamping)
 TEST(StringEdit, SmallEdits)
 {
     static const EditCase cases[] = {
-        { "a,b,,c", [](String& s) { s.remove_char(','); }, "abc" },
-        { ",,", [](String& s) { s.remove_char(','); }, "" },
         { "a-B-b", [](String& s) { s.remove_all("b"); }, "a--" },
         { "a-B-b", [](String& s) { s.remove_all("b", All, true); }, "a-B-" },
         { "a-B-b", [](String& s) { s.remove_all("b", 1); }, "a--b" },
-        { "abc", [](String& s) { s.remove_leading('a'); }, "bc" },
-        { "abc", [](String& s) { s.remove_leading('b'); }, "abc" },
         { "abc", [](String& s) { s.remove_trailing('c'); }, "ab" },
         { "abc", [](String& s) { s.remove_trailing('b'); }, "abc" },
         { "", [](String& s) { s.remove_trailing('b'); }, "" },
@@ -430,25 +386,14 @@ TEST(StringEdit, SmallEdits)
         { "'x'", [](String& s) { s.unquote('\''); }, "x" },
         { "a b", [](String& s) { s.quote(); }, "\"a b\"" },
         { "", [](String& s) { s.quote(); }, "\"\"" },
-        { "dir", [](String& s) { s.ensure_leading('\\'); }, "\\dir" },
-        { "\\dir", [](String& s) { s.ensure_leading('\\'); }, "\\dir" },
-        { "", [](String& s) { s.ensure_leading('\\'); }, "\\" },
         { "x", [](String& s) { s.ensure_line_end(); }, "x\r\n" },
         { "x\n", [](String& s) { s.ensure_line_end(); }, "x\n" },
         { "x\r", [](String& s) { s.ensure_line_end(); }, "x\r" },
         { "", [](String& s) { s.ensure_line_end(); }, "\r\n" },
-        { "HTTP://host", [](String& s) { s.remove_prefix("http://"); }, "host" },
-        { "ftp://host", [](String& s) { s.remove_prefix("http://"); }, "ftp://host" },
-        { "ABCxyz", [](String& s) { s.remove_prefix("abcdef", 3); }, "xyz" },
-        { "abc", [](String& s) { s.remove_prefix("abcd"); }, "abc" },
-        { "abc", [](String& s) { s.remove_prefix(""); }, "abc" },
-        { "abc", [](String& s) { s.remove_prefix("abc"); }, "" },
         { "/a", [](String& s) { s.remove_switch_prefix(); }, "a" },
         { "-a", [](String& s) { s.remove_switch_prefix(); }, "a" },
         { "//a", [](String& s) { s.remove_switch_prefix(); }, "/a" },
         { "a/", [](String& s) { s.remove_switch_prefix(); }, "a/" },
-        { "abc", [](String& s) { s.fill('*'); }, "***" },
-        { "", [](String& s) { s.fill('*'); }, "" },
     };
     RunEditCases(cases, sizeof cases / sizeof cases[0]);
 }
@@ -506,36 +451,6 @@ TEST(StringExtract, Substring)
     for (const Case& c : cases)
         EXPECT_TRUE(HasText(s.substring(c.pos, c.count), c.want)) << c.pos << "," << c.count;
     EXPECT_TRUE(HasText(s, "abcdef"));
-}
-
-TEST(StringExtract, CutAndSplitOff)
-{
-    struct Case {
-        const char* in;
-        int32_t pos, count;
-        const char* want;
-        const char* rest;
-    };
-    static const Case cases[] = {
-        { "abcdef", 1, 2, "bc", "adef" },
-        { "abcdef", -1, 2, "ab", "cdef" },
-        { "abcdef", 4, All, "ef", "abcd" },
-        { "abcdef", 9, 1, "", "abcdef" },
-        { "abcdef", 0, 0, "", "abcdef" },
-    };
-    for (const Case& c : cases) {
-        String s(c.in);
-        EXPECT_TRUE(HasText(s.cut(c.pos, c.count), c.want)) << c.pos;
-        EXPECT_TRUE(HasText(s, c.rest)) << c.pos;
-    }
-    String s("name=value");
-    EXPECT_TRUE(HasText(s.split_off("="), "=value"));
-    EXPECT_TRUE(HasText(s, "name"));
-    EXPECT_TRUE(HasText(s.split_off("="), ""));
-    EXPECT_TRUE(HasText(s, "name"));
-    String t("aXb");
-    EXPECT_TRUE(HasText(t.split_off("x", String::IgnoreCase), "Xb"));
-    EXPECT_TRUE(HasText(t, "a"));
 }
 
 TEST(StringExtract, TakeLine)
@@ -635,15 +550,6 @@ TEST(StringExtract, TakeArgument)
     EXPECT_TRUE(HasText(line.take_argument(), "/a"));
     EXPECT_TRUE(HasText(line.take_argument(), "\"/d:c:\\x y\""));
     EXPECT_TRUE(line.is_empty());
-}
-
-TEST(StringExtract, TakeFirst)
-{
-    String s("ab");
-    EXPECT_EQ(s.take_first(), 'a');
-    EXPECT_EQ(s.take_first(), 'b');
-    ExpectEmptyWithoutBlock(s);
-    EXPECT_EQ(s.take_first(), 0);
 }
 
 // Search and replace.
@@ -840,8 +746,6 @@ TEST(StringCompare, EqualsAndTests)
     EXPECT_FALSE(String("abc").equals(String("ABC")));
     EXPECT_FALSE(String("a\0b", 3).equals(String("a\0c", 3)));
     EXPECT_FALSE(String("a\0b", 3).equals(String("a")));
-    EXPECT_TRUE(String("ab").differs(String("abc")));
-    EXPECT_FALSE(String("ab").differs(String("ab")));
     EXPECT_TRUE(String("x") == String("x"));
     EXPECT_TRUE(String("x") != String("y"));
 
@@ -974,46 +878,18 @@ TEST(StringNumbers, ToInteger)
         EXPECT_EQ(String(c.in).to_integer(), c.want) << c.in;
 }
 
-TEST(StringNumbers, ToLongWraps)
+TEST(StringNumbers, ToIntegerKeepsAllSixtyFourBits)
 {
     struct Case {
         const char* in;
-        int32_t want;
+        int64_t want;
     };
     static const Case cases[] = {
-        { "4294967297", 1 }, { "-1", -1 }, { "2147483648", -2147483647 - 1 }, { "12abc", 12 },
+        { "4294967297", 4294967297LL }, { "-1", -1 }, { "2147483648", 2147483648LL }, { "12abc", 12 },
         { "v 1,000,000", 1000000 }, { "none", 0 }, { "2147483647", 2147483647 },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(String(c.in).to_long(), c.want) << c.in;
-}
-
-TEST(StringNumbers, ParseInteger)
-{
-    String s("ab-12cd+7");
-    int32_t pos = 2;
-    EXPECT_EQ(s.parse_integer(pos), -12);
-    EXPECT_EQ(pos, 5);
-    pos = 0;
-    EXPECT_EQ(s.parse_integer(pos), 0);
-    EXPECT_EQ(pos, 0);
-    pos = 7;
-    EXPECT_EQ(s.parse_integer(pos), 7);
-    EXPECT_EQ(pos, 9);
-    pos = 9;
-    EXPECT_EQ(s.parse_integer(pos), 0);
-    EXPECT_EQ(pos, 9);
-    pos = -1;
-    EXPECT_EQ(s.parse_integer(pos), 0);
-    EXPECT_EQ(pos, -1);
-    String list("1,22,333");
-    pos = 0;
-    int64_t sum = 0;
-    while (pos < list.length()) {
-        sum += list.parse_integer(pos);
-        ++pos;    // the comma
-    }
-    EXPECT_EQ(sum, 356);
+        EXPECT_EQ(String(c.in).to_integer(), c.want) << c.in;
 }
 
 TEST(StringNumbers, FromIntegerRoundTrip)
@@ -1097,8 +973,6 @@ TEST(StringBinary, EmbeddedNulsSurviveEveryCopy)
     String t(s);
     t.remove(1, 1);
     EXPECT_TRUE(HasBytes(t, "ab\0c", 4));
-    t.remove_char('\0');
-    EXPECT_TRUE(HasText(t, "abc"));
 }
 
 TEST(StringBinary, Int32AtAndPut)

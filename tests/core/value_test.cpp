@@ -98,7 +98,7 @@ TEST(Value, TextIsBinarySafe) {
     EXPECT_EQ(memcmp(value.text.c_str(), "a\0b", 3), 0);
     EXPECT_EQ(value.to_text().length(), 3);
     Value copy = value;
-    copy.text.fill('z');
+    copy.text.at(0) = 'z';
     EXPECT_EQ(value.text.char_at(0), 'a');
 }
 

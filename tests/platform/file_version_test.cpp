@@ -4,6 +4,8 @@
 #include "platform/system_paths.h"
 #include "tests/platform/file_system_scratch.h"
 
+#include <string.h>
+
 namespace {
 
 // Version resources are built here, block by block, in the platform's
@@ -55,7 +57,7 @@ static String version_resource(const char* const* tables, int count)
 {
     String fixed;
     fixed.set_length(52);
-    fixed.fill('\0');
+    memset(fixed.data(), 0, 52);
     fixed.put_int32(0, 0xFEEF04BD);
     fixed.put_int32(4, 0x00010000);
     String string_tables;

@@ -4,6 +4,8 @@
 #include "platform/file_system.h"
 #include "tests/platform/file_system_scratch.h"
 
+#include <string.h>
+
 namespace {
 
 TEST(SystemPaths, SystemDirectory)
@@ -126,7 +128,7 @@ TEST(SystemPaths, ExpandEnvironmentTooLongLeavesTheText)
 {
     String big;
     big.set_length(20000);
-    big.fill('x');
+    memset(big.data(), 'x', 20000);
     ASSERT_TRUE(SetEnvironmentVariableA("QPK_FSUTIL_BIG", big.c_str()));
     String text("%QPK_FSUTIL_BIG%%QPK_FSUTIL_BIG%");
     EXPECT_FALSE(expand_environment(text));
