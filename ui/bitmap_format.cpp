@@ -1,6 +1,8 @@
 // Bitmap: the packed form's header kinds and the ".bmp" file layout, independent of the platform.
 #include "ui/bitmap.h"
 
+#include "core/little_endian.h"
+
 namespace {
 
 // The two header kinds: the core header with 16-bit sizes and 3-byte color
@@ -11,30 +13,6 @@ const int32_t InfoHeaderSize = 40;
 // Bit counts from this one up carry their colors in the pixels, without a
 // color table.
 const int32_t FirstDirectColorBits = 24;
-
-uint32_t get_16(const char* bytes)
-{
-    const unsigned char* b = (const unsigned char*)bytes;
-    return (uint32_t)b[0] | ((uint32_t)b[1] << 8);
-}
-
-uint32_t get_32(const char* bytes)
-{
-    const unsigned char* b = (const unsigned char*)bytes;
-    return (uint32_t)b[0] | ((uint32_t)b[1] << 8) | ((uint32_t)b[2] << 16) | ((uint32_t)b[3] << 24);
-}
-
-void put_16(unsigned char* bytes, uint32_t value)
-{
-    bytes[0] = (unsigned char)value;
-    bytes[1] = (unsigned char)(value >> 8);
-}
-
-void put_32(unsigned char* bytes, uint32_t value)
-{
-    put_16(bytes, value);
-    put_16(bytes + 2, value >> 16);
-}
 
 // The colors a table holds by default: one per possible pixel value below
 // 24 bits per pixel, none above.
@@ -69,19 +47,19 @@ bool Bitmap::set_data(const void* bytes, int32_t count)
 bool Bitmap::parse()
 {
     const char* bytes = data.c_str();
-    int32_t header_size = data.length() > CoreHeaderSize ? (int32_t)get_32(bytes) : 0;
+    int32_t header_size = data.length() > CoreHeaderSize ? (int32_t)load_u32_le(bytes) : 0;
     int64_t colors = 0;
     if (header_size == CoreHeaderSize) {
-        width = (int32_t)get_16(bytes + 4);
-        height = (int32_t)get_16(bytes + 6);
-        bit_count = (int32_t)get_16(bytes + 10);
+        width = (int32_t)load_u16_le(bytes + 4);
+        height = (int32_t)load_u16_le(bytes + 6);
+        bit_count = (int32_t)load_u16_le(bytes + 10);
         colors = table_colors(bit_count);
         entry_size = 3;
     } else if (header_size == InfoHeaderSize && data.length() >= InfoHeaderSize) {
-        width = (int32_t)get_32(bytes + 4);
-        height = (int32_t)get_32(bytes + 8);
-        bit_count = (int32_t)get_16(bytes + 14);
-        colors = get_32(bytes + 32);
+        width = (int32_t)load_u32_le(bytes + 4);
+        height = (int32_t)load_u32_le(bytes + 8);
+        bit_count = (int32_t)load_u16_le(bytes + 14);
+        colors = load_u32_le(bytes + 32);
         if (colors == 0)
             colors = table_colors(bit_count);
         entry_size = 4;
@@ -107,7 +85,7 @@ bool Bitmap::read_from(ByteReader& in)
     char header[FileHeaderSize];
     if (!in.read(header, FileHeaderSize) || header[0] != 'B' || header[1] != 'M')
         return false;
-    int32_t length = (int32_t)get_32(header + 2) - FileHeaderSize;
+    int32_t length = (int32_t)load_u32_le(header + 2) - FileHeaderSize;
     String bytes;
     if (length < 1 || !in.read_bytes(bytes, length))
         return false;
@@ -120,10 +98,10 @@ bool Bitmap::write_to(ByteWriter& out) const
     unsigned char header[FileHeaderSize];
     header[0] = 'B';
     header[1] = 'M';
-    put_32(header + 2, (uint32_t)data.length() + FileHeaderSize);
-    put_16(header + 6, 0);
-    put_16(header + 8, 0);
-    put_32(header + 10, (uint32_t)bits_offset + FileHeaderSize);
+    store_u32_le(header + 2, (uint32_t)data.length() + FileHeaderSize);
+    store_u16_le(header + 6, 0);
+    store_u16_le(header + 8, 0);
+    store_u32_le(header + 10, (uint32_t)bits_offset + FileHeaderSize);
     bool written = out.write(header, FileHeaderSize);
     return out.write(data.c_str(), data.length()) && written;
 }

@@ -8,8 +8,8 @@
 struct UiState;
 
 enum TextDialogKind : int32_t {
-    LicenseDialog,   // "LicenseDlg": caption 44, buttons 45 and 46, heading 47
-    ReadmeDialog     // "ReadmeDlg": caption 50, buttons 48 and 49, heading 51
+    LicenseDialog,   // "LicenseDlg": MessageLicenseCaption, Accept, Decline and Heading
+    ReadmeDialog     // "ReadmeDlg": MessageReadmeCaption, MessageOk, MessageCancel, MessageReadmeHeading
 };
 
 // Shows the modal dialog of the kind, owned by the background window, with
