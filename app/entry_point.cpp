@@ -4,6 +4,7 @@
 #include "app/command_line.h"
 #include "app/run_modes.h"
 #include "core/fatal.h"
+#include "core/result.h"
 #include "install/run_state.h"
 #include "platform/system_locations.h"
 #include "ui/windows.h"
@@ -54,7 +55,7 @@ void run_program(void* instance, const char* arguments)
     if (line.uninstall) {
         if (settings.product_name.is_empty())
             usage_error("Product name required");
-        /* remove_self = */ uninstall_product(run, settings.product_name);
+        ignore(uninstall_product(run, settings.product_name));
         exit_program(run);
     }
     install_from_own_executable(run, line.run_afterwards);

@@ -6,6 +6,7 @@
 #include "archive/script_block.h"
 #include "archive/script_reader.h"
 #include "core/memory_stream.h"
+#include "core/result.h"
 
 // Only the PE headers are needed, and they all lie within the first
 // PeHeadersReadLimit bytes; a file shorter than that is read whole, so that
@@ -27,7 +28,7 @@ static ArchiveStatus read_script_fields(InstallerReadEvents& events, InstallerPa
 {
     MemoryStream stream;
     uint32_t key = parts.header.fields.script_checksum;
-    /* ok = */ parts.section.read_bytes(stream.buffer(), parts.header.fields.script_size);
+    ignore(parts.section.read_bytes(stream.buffer(), parts.header.fields.script_size));
     TRY(decode_script_block(stream, key));
     parts.reached = InstallerStage::ScriptDecoded;
     parts.decoded_script_size = stream.length();

@@ -3,6 +3,7 @@
 
 #include "archive/codec.h"
 #include "archive/layout.h"
+#include "core/result.h"
 
 void scramble(void* buffer, int32_t length, uint32_t key)
 {
@@ -19,9 +20,9 @@ ArchiveStatus decode_script_block(MemoryStream& stream, uint32_t key)
 {
     String& buffer = stream.buffer();
     scramble(buffer.data(), buffer.length(), key);
-    /* ok = */ stream.seek(0);
+    ignore(stream.seek(0));
     if (!decompress(buffer))
         return CorruptScriptDecompression;
-    /* ok = */ stream.seek(0);
+    ignore(stream.seek(0));
     return ArchiveOk;
 }

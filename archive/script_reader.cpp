@@ -4,29 +4,30 @@
 #include "archive/checksum.h"
 #include "archive/layout.h"
 #include "archive/product_flags.h"
+#include "core/result.h"
 #include "core/stream_lists.h"
 
 static void read_text_element(ByteReader& reader, String& text)
 {
-    /* ok = */ reader.read_text(text);
+    ignore(reader.read_text(text));
 }
 
 // From ProgressPause to ProductRegistry: the timing, the uninstaller's date
 // and the product's names.
 static ArchiveStatus read_product_fields(MemoryStream& s, InstallScript& script)
 {
-    /* ok = */ s.read_16(script.progress_pause);
+    ignore(s.read_16(script.progress_pause));
     if (script.progress_pause > MaxProgressPause)
         return CorruptProgressPause;
-    /* ok = */ s.read_8(script.shortcut_mode);
-    /* ok = */ s.read_block(&script.uninstaller_time, (int32_t)sizeof(DateTime));
-    /* ok = */ s.read_text(script.publisher);
-    /* ok = */ s.read_text(script.product_name);
-    /* ok = */ s.read_text(script.shared_path);
-    /* ok = */ s.read_text(script.product_start_menu);
-    /* ok = */ s.read_text(script.default_install_dir);
-    /* ok = */ s.read_text(script.display_version);
-    /* ok = */ s.read_text(script.product_registry);
+    ignore(s.read_8(script.shortcut_mode));
+    ignore(s.read_block(&script.uninstaller_time, (int32_t)sizeof(DateTime)));
+    ignore(s.read_text(script.publisher));
+    ignore(s.read_text(script.product_name));
+    ignore(s.read_text(script.shared_path));
+    ignore(s.read_text(script.product_start_menu));
+    ignore(s.read_text(script.default_install_dir));
+    ignore(s.read_text(script.display_version));
+    ignore(s.read_text(script.product_registry));
     return ArchiveOk;
 }
 
@@ -38,11 +39,11 @@ static ArchiveStatus read_document_fields(MemoryStream& s, InstallScript& script
         return CorruptLicenseCount;
     if (!read_counted_list(s, script.readme_texts, MaxListedTexts, read_text_element))
         return CorruptReadmeCount;
-    /* ok = */ s.read_text(script.uninstall_subdir);
-    /* ok = */ s.read_text(script.volume_base_name);
+    ignore(s.read_text(script.uninstall_subdir));
+    ignore(s.read_text(script.volume_base_name));
     if (script.volume_base_name.is_blank())
         return CorruptVolumeBaseName;
-    /* ok = */ s.read_text(script.uninstaller_name);
+    ignore(s.read_text(script.uninstaller_name));
     if (script.uninstaller_name.is_blank())
         return CorruptUninstallerName;
     return ArchiveOk;
@@ -54,16 +55,16 @@ static ArchiveStatus read_document_fields(MemoryStream& s, InstallScript& script
 // held to the bytes the buffer still has.
 static ArchiveStatus read_color_fields(MemoryStream& s, InstallScript& script)
 {
-    /* ok = */ s.read_32(script.title_color);
-    /* ok = */ s.read_32(script.top_color);
-    /* ok = */ s.read_32(script.bottom_color);
+    ignore(s.read_32(script.title_color));
+    ignore(s.read_32(script.top_color));
+    ignore(s.read_32(script.bottom_color));
     int32_t bitmap_size = 0;
-    /* ok = */ s.read_32(bitmap_size);
+    ignore(s.read_32(bitmap_size));
     if (bitmap_size <= 0)
         return ArchiveOk;
     if ((int64_t)bitmap_size > (int64_t)s.length() - s.position())
         return CorruptBitmapSize;
-    /* ok = */ s.read_bytes(script.background_bitmap, bitmap_size);
+    ignore(s.read_bytes(script.background_bitmap, bitmap_size));
     return ArchiveOk;
 }
 
@@ -73,50 +74,50 @@ static ArchiveStatus read_color_fields(MemoryStream& s, InstallScript& script)
 static ArchiveStatus read_environment_fields(MemoryStream& s, InstallScript& script)
 {
     if (has_flag(script.product_flags, RequiresMaster))
-        /* ok = */ s.read_text(script.master_product);
-    /* ok = */ s.read_text(script.desktop_folder);
-    /* ok = */ s.read_text(script.install_batch1);
-    /* ok = */ s.read_text(script.install_batch2);
-    /* ok = */ s.read_text(script.install_batch3);
-    /* ok = */ s.read_text(script.uninstall_batch1);
-    /* ok = */ s.read_text(script.uninstall_batch2);
-    /* ok = */ s.read_block(&script.reserved, (int32_t)sizeof(script.reserved));
-    /* ok = */ s.read_32(script.excluded_systems);
-    /* ok = */ s.read_32(script.volume_serial);
-    /* ok = */ s.read_32(script.uninstaller_icon_offset);
+        ignore(s.read_text(script.master_product));
+    ignore(s.read_text(script.desktop_folder));
+    ignore(s.read_text(script.install_batch1));
+    ignore(s.read_text(script.install_batch2));
+    ignore(s.read_text(script.install_batch3));
+    ignore(s.read_text(script.uninstall_batch1));
+    ignore(s.read_text(script.uninstall_batch2));
+    ignore(s.read_block(&script.reserved, (int32_t)sizeof(script.reserved)));
+    ignore(s.read_32(script.excluded_systems));
+    ignore(s.read_32(script.volume_serial));
+    ignore(s.read_32(script.uninstaller_icon_offset));
     if (script.uninstaller_icon_offset < 0 || script.uninstaller_icon_offset > MaxUninstallerIconOffset)
         return CorruptIconOffset;
     if (script.uninstaller_icon_offset > 0)
-        /* ok = */ s.read_block(&script.uninstaller_icon, (int32_t)sizeof(script.uninstaller_icon));
+        ignore(s.read_block(&script.uninstaller_icon, (int32_t)sizeof(script.uninstaller_icon)));
     return ArchiveOk;
 }
 
 static void read_deletion_rest(ByteReader& r, FileDeletion& deletion, const String& path)
 {
     deletion.path = path;
-    /* ok = */ r.read_8(deletion.condition);
-    /* ok = */ r.read_text(deletion.value);
-    /* ok = */ r.read_32(deletion.options);
+    ignore(r.read_8(deletion.condition));
+    ignore(r.read_text(deletion.value));
+    ignore(r.read_32(deletion.options));
 }
 
 static void read_association(ByteReader& r, FileAssociation& a)
 {
-    /* ok = */ r.read_32(a.flags);
-    /* ok = */ r.read_text(a.extension);
-    /* ok = */ r.read_text(a.file_type);
-    /* ok = */ r.read_text(a.type_description);
-    /* ok = */ r.read_text(a.verb);
-    /* ok = */ r.read_text(a.verb_text);
-    /* ok = */ r.read_text(a.command);
-    /* ok = */ r.read_text(a.language);
-    /* ok = */ r.read_text(a.icon);
+    ignore(r.read_32(a.flags));
+    ignore(r.read_text(a.extension));
+    ignore(r.read_text(a.file_type));
+    ignore(r.read_text(a.type_description));
+    ignore(r.read_text(a.verb));
+    ignore(r.read_text(a.verb_text));
+    ignore(r.read_text(a.command));
+    ignore(r.read_text(a.language));
+    ignore(r.read_text(a.icon));
 }
 
 static void read_uninstall_data(ByteReader& r, UninstallData& d)
 {
-    /* ok = */ r.read_text(d.value_name);
-    /* ok = */ r.read_8(d.value_type);
-    /* ok = */ r.read_text(d.value);
+    ignore(r.read_text(d.value_name));
+    ignore(r.read_8(d.value_type));
+    ignore(r.read_text(d.value));
 }
 
 // The three lists of records: file deletions, associations and uninstall
@@ -137,32 +138,32 @@ static ArchiveStatus read_record_lists(MemoryStream& s, InstallScript& script)
 static ArchiveStatus read_message_fields(MemoryStream& s, InstallScript& script)
 {
     uint8_t languages = 0;
-    /* ok = */ s.read_8(languages);
+    ignore(s.read_8(languages));
     if (languages < MinLanguages || languages > MaxLanguages)
         return CorruptLanguageCount;
     int32_t messages = 0;
-    /* ok = */ s.read_32(messages);
+    ignore(s.read_32(messages));
     if (messages < MinMessages || messages > MaxMessages)
         return CorruptMessageCount;
     script.language_names.set_count(languages);
     for (int32_t i = 0; i < languages; ++i)
-        /* ok = */ s.read_text(*script.language_names.at(i));
+        ignore(s.read_text(*script.language_names.at(i)));
     script.messages.set_count(messages);
     for (int32_t m = 0; m < messages; ++m) {
         Array<String>& row = *script.messages.at(m);
         row.set_count(languages);
         for (int32_t i = 0; i < languages; ++i)
-            /* ok = */ s.read_text(*row.at(i));
+            ignore(s.read_text(*row.at(i)));
     }
     uint32_t end_marker = 0;
-    /* ok = */ s.read_32(end_marker);
+    ignore(s.read_32(end_marker));
     return end_marker == ScriptEndMarker ? ArchiveOk : CorruptEndMarker;
 }
 
 ArchiveStatus read_script(MemoryStream& stream, uint32_t script_checksum, InstallScript& script,
                           ScriptReadEvents* events)
 {
-    /* ok = */ stream.read_64(script.product_flags);
+    ignore(stream.read_64(script.product_flags));
     if (events)
         events->product_flags_read(script.product_flags);
     if (archive_checksum(stream.buffer()) != script_checksum)

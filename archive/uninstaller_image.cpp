@@ -4,6 +4,7 @@
 #include "archive/checksum.h"
 #include "archive/layout.h"
 #include "archive/product_flags.h"
+#include "core/result.h"
 
 #include <string.h>
 
@@ -24,7 +25,7 @@ static bool append_from_file(ImageFile& file, int64_t offset, int64_t n, String&
 
 static void lower_32(String& image, int32_t pos, uint32_t by)
 {
-    /* ok = */ image.put_int32(pos, (uint32_t)image.int32_at(pos) - by);
+    ignore(image.put_int32(pos, (uint32_t)image.int32_at(pos) - by));
 }
 
 // Moves every entry from the payload's slot on one slot towards the start.
@@ -50,7 +51,7 @@ static void close_section_slot(String& image, const PayloadLocation& location)
 static void patch_headers(String& image, const PayloadLocation& location)
 {
     int32_t pe = location.pe_offset;
-    /* ok = */ image.put_int16(pe + PeSectionCountField, (uint16_t)(location.section_count - 1));
+    ignore(image.put_int16(pe + PeSectionCountField, (uint16_t)(location.section_count - 1)));
     lower_32(image, pe + PeInitializedDataSizeField, location.raw_size);
     lower_32(image, pe + PeImageSizeField, location.raw_size);
     close_section_slot(image, location);

@@ -6,6 +6,7 @@
 // other work on the machine disturbs them less than wall-clock time would.
 #include "archive/codec.h"
 #include "core/memory.h"
+#include "core/result.h"
 #include "core/string.h"
 #include "maker/encoder.h"
 
@@ -184,7 +185,7 @@ Row measure_ours(const std::string& corpus, int level, bool check)
         decode = best_time([&] {
             char* out = block.data();
             int32_t out_size = block.length();
-            /* ok = */ decompress(out, out_size);
+            ignore(decompress(out, out_size));
             memory_free(out);
         }, 1.0);
     }

@@ -3,6 +3,7 @@
 
 #include "core/collection.h"
 #include "core/indexed_operations.h"
+#include "core/result.h"
 
 #include <stdint.h>
 #include <stdlib.h>
@@ -246,7 +247,7 @@ int32_t Array<T>::insert_value(int32_t index, T&& value)
 template <typename T>
 void Array<T>::insert_copy(int32_t index, const T* value)
 {
-    /* index = */ insert_value(index, value ? T(*value) : T());
+    ignore(insert_value(index, value ? T(*value) : T()));
 }
 
 template <typename T>

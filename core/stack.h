@@ -3,6 +3,7 @@
 
 #include "core/fatal.h"
 #include "core/list.h"
+#include "core/result.h"
 #include "core/type_name.h"
 
 #include <utility>
@@ -29,7 +30,7 @@ T Stack<T>::pop()
     if (this->count() < 1)
         fatal_errorf("Stack<%s>::pop", type_name<T>());
     T value(std::move(*this->back()));
-    /* removed = */ this->remove_back();
+    ignore(this->remove_back());
     return value;
 }
 
@@ -38,5 +39,5 @@ void Stack<T>::discard_top()
 {
     if (this->count() < 1)
         fatal_errorf("Stack<%s>::discard_top", type_name<T>());
-    /* removed = */ this->remove_back();
+    ignore(this->remove_back());
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/byte_stream.h"
+#include "core/result.h"
 #include "core/string.h"
 
 #include <stdint.h>
@@ -19,7 +20,7 @@ template <typename List, typename ReadElement>
 bool read_counted_list(ByteReader& reader, List& list, int32_t bound, ReadElement read_element)
 {
     int32_t count = 0;
-    /* ok = */ reader.read_32(count);
+    ignore(reader.read_32(count));
     if (count < 0 || count > bound)
         return false;
     list.set_count(count);
@@ -40,7 +41,7 @@ bool read_terminated_list(ByteReader& reader, List& list, int32_t limit, ReadRes
 {
     String first_field;
     for (;;) {
-        /* ok = */ reader.read_text(first_field);
+        ignore(reader.read_text(first_field));
         if (first_field.compare(ListEndMarker) == 0)
             return true;
         if (list.count() > limit)

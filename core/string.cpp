@@ -4,6 +4,7 @@
 #include "core/fatal.h"
 #include "core/little_endian.h"
 #include "core/memory.h"
+#include "core/result.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -144,7 +145,7 @@ void String::assign(const void* bytes, int32_t n)
         return;
     }
     if (!owns(bytes)) {
-        /* ok = */ replace_range(0, All, bytes, n);
+        ignore(replace_range(0, All, bytes, n));
         return;
     }
     // The source is part of this String's own block, so it is copied into a
@@ -286,7 +287,7 @@ bool String::resize_block(int32_t n, bool may_fail)
 
 void String::set_length(int32_t n)
 {
-    /* ok = */ resize_block(n, false);
+    ignore(resize_block(n, false));
 }
 
 bool String::try_set_length(int32_t n)
@@ -377,36 +378,36 @@ void String::append(char c)
 
 void String::append(const char* text)
 {
-    /* ok = */ replace_range(length_, 0, text, All);
+    ignore(replace_range(length_, 0, text, All));
 }
 
 void String::append(const String& other)
 {
-    /* ok = */ replace_range(length_, 0, other.data_, other.length_);
+    ignore(replace_range(length_, 0, other.data_, other.length_));
 }
 
 void String::append(const String& other, int32_t max)
 {
     if (max > 0)
-        /* ok = */ replace_range(length_, 0, other.data_, max < other.length_ ? max : other.length_);
+        ignore(replace_range(length_, 0, other.data_, max < other.length_ ? max : other.length_));
 }
 
 void String::append(const void* bytes, int32_t n)
 {
-    /* ok = */ replace_range(length_, 0, bytes, n);
+    ignore(replace_range(length_, 0, bytes, n));
 }
 
 void String::insert(const String& other, int32_t pos, int32_t max)
 {
     if (max > 0)
-        /* ok = */ replace_range(pos, 0, other.data_, max < other.length_ ? max : other.length_);
+        ignore(replace_range(pos, 0, other.data_, max < other.length_ ? max : other.length_));
 }
 
 void String::insert(const char* text, int32_t pos, int32_t max)
 {
     int32_t n = text_length(text, All);
     if (max > 0)
-        /* ok = */ replace_range(pos, 0, text, max < n ? max : n);
+        ignore(replace_range(pos, 0, text, max < n ? max : n));
 }
 
 void String::prepend(const char* text)
@@ -422,7 +423,7 @@ void String::insert_repeated(char c, int32_t pos, int32_t n)
 
 void String::remove(int32_t pos, int32_t count)
 {
-    /* ok = */ replace_range(pos, count, nullptr, 0);
+    ignore(replace_range(pos, count, nullptr, 0));
 }
 
 void String::remove_first(int32_t n)
@@ -445,7 +446,7 @@ void String::truncate(int32_t pos)
 
 void String::remove_all(const char* text, int32_t max_count, bool case_sensitive)
 {
-    /* replaced = */ replace(text, "", case_sensitive ? 0 : IgnoreCase, 0, max_count);
+    ignore(replace(text, "", case_sensitive ? 0 : IgnoreCase, 0, max_count));
 }
 
 void String::remove_trailing(char c)

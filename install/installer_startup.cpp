@@ -5,6 +5,7 @@
 #include "archive/own_executable_path.h"
 #include "archive/product_flags.h"
 #include "core/fatal.h"
+#include "core/result.h"
 #include "install/run_state.h"
 #include "install/script_defaults.h"
 #include "platform/own_module.h"
@@ -63,7 +64,7 @@ public:
         if (has_flag(flags, ForceAutomatic))
             run_.settings.automatic = true;
         if (!has_flag(flags, NoBackground))
-            /* window = */ create_background_window(run_);
+            ignore(create_background_window(run_));
     }
 
     void script_read(InstallScript& script) override

@@ -2,6 +2,7 @@
 #include "install/script_defaults.h"
 
 #include "archive/product_flags.h"
+#include "core/result.h"
 #include "install/run_state.h"
 #include "install/variables.h"
 #include "platform/file_system.h"
@@ -24,7 +25,7 @@ static void derive_shared_path(RunState& run, InstallScript& script)
         path = script.publisher.is_blank() ? run.settings.product_name : script.publisher;
     if (has_flag(script.product_flags, Uninstallable)) {
         make_absolute(path, common_files_dir().c_str());
-        /* exists = */ create_directories(path);
+        ignore(create_directories(path));
     } else {
         path.clear();
     }
@@ -47,7 +48,7 @@ static void derive_install_dir(const RunState& run, InstallScript& script)
     if (dir.is_empty()) {
         dir = run.settings.product_name;
     } else {
-        /* replaced = */ dir.replace("<os>", windows_directory().c_str(), String::IgnoreCase);
+        ignore(dir.replace("<os>", windows_directory().c_str(), String::IgnoreCase));
         expand_variables(run, dir);
     }
     if (dir.compare("<master>", false) != 0)
@@ -66,8 +67,8 @@ static void apply_colors(RunState& run, InstallScript& script)
     }
     if (!script.background_bitmap.is_empty()) {
         settings.title_color = script.title_color;
-        /* understood = */ run.background_picture.set_data(script.background_bitmap.c_str(),
-                                                           script.background_bitmap.length());
+        ignore(run.background_picture.set_data(script.background_bitmap.c_str(),
+                                                           script.background_bitmap.length()));
         script.background_bitmap.clear();
     }
 }

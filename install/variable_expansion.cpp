@@ -1,10 +1,12 @@
 // The expansion rule of the script's %Name% variables, over a table of tokens and values.
 #include "install/variable_expansion.h"
 
+#include "core/result.h"
+
 void expand_variable_bindings(String& text, const VariableBinding* table, int32_t count)
 {
     for (int32_t i = 0; i < count; ++i)
-        /* replaced = */ text.replace(table[i].token, table[i].value.c_str(), String::IgnoreCase, 0, All);
+        ignore(text.replace(table[i].token, table[i].value.c_str(), String::IgnoreCase, 0, All));
 }
 
 static bool is_ascii_letter(char c)

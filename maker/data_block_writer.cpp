@@ -4,6 +4,7 @@
 #include "archive/checksum.h"
 #include "archive/layout.h"
 #include "core/memory_stream.h"
+#include "core/result.h"
 #include "maker/encoder.h"
 
 #include <string.h>
@@ -54,18 +55,18 @@ static int64_t record_size(const PackagedFile& f)
 
 static void write_record(const PackagedFile& f, ByteWriter& out)
 {
-    /* ok = */ out.write_terminated_text(f.name);
-    /* ok = */ out.write_32(f.kind);
-    /* ok = */ out.write_32(f.flags);
-    /* ok = */ out.write_32(f.attributes);
-    /* ok = */ out.write(f.contents.c_str(), f.contents.length());
-    /* ok = */ out.write_32(archive_checksum(f.contents));
-    /* ok = */ out.write(&f.file_time, (int32_t)sizeof(DateTime));
-    /* ok = */ out.write_terminated_text(f.text);
+    ignore(out.write_terminated_text(f.name));
+    ignore(out.write_32(f.kind));
+    ignore(out.write_32(f.flags));
+    ignore(out.write_32(f.attributes));
+    ignore(out.write(f.contents.c_str(), f.contents.length()));
+    ignore(out.write_32(archive_checksum(f.contents)));
+    ignore(out.write(&f.file_time, (int32_t)sizeof(DateTime)));
+    ignore(out.write_terminated_text(f.text));
     if (f.flags & FileRecordIconFlags)
-        /* ok = */ out.write_terminated_text(f.icon_file);
-    /* ok = */ out.write_terminated_text(f.arguments);
-    /* ok = */ out.write_terminated_text(f.destination);
+        ignore(out.write_terminated_text(f.icon_file));
+    ignore(out.write_terminated_text(f.arguments));
+    ignore(out.write_terminated_text(f.destination));
 }
 
 bool write_data_block(const Vector<PackagedFile>& files, String& block, Vector<int32_t>& sizes, String& error)
@@ -84,7 +85,7 @@ bool write_data_block(const Vector<PackagedFile>& files, String& block, Vector<i
     // buffer, so that the files' bytes are copied once.
     MemoryStream out;
     out.buffer().swap(block);
-    /* ok = */ out.seek_from_end(0);
+    ignore(out.seek_from_end(0));
     for (int32_t i = 0; i < files.count(); ++i) {
         write_record(*files.get(i), out);
         sizes.append(files.get(i)->contents.length());

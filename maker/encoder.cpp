@@ -3,6 +3,7 @@
 
 #include "archive/codec.h"
 #include "core/memory.h"
+#include "core/result.h"
 #include "core/string.h"
 
 #include <string.h>
@@ -720,6 +721,6 @@ bool compress(const void* data, int32_t size, int level, String& out)
 String compress(const String& input, int level)
 {
     String out;
-    /* ok = */ compress(input.c_str(), input.length(), level, out);
+    ignore(compress(input.c_str(), input.length(), level, out));
     return out;
 }

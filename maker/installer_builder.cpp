@@ -4,6 +4,7 @@
 #include "archive/checksum.h"
 #include "archive/layout.h"
 #include "archive/product_flags.h"
+#include "core/result.h"
 #include "maker/data_block_writer.h"
 #include "maker/encoder.h"
 #include "maker/file_list.h"
@@ -86,7 +87,7 @@ bool build_installer(Project& project, const String& stub, const BuildSettings& 
     if (!build_parts(project, settings, level, parts, out.file_count, error)
         || !section_share(layout, parts, volume_size, in_section, error))
         return false;
-    /* ok = */ lay_out_archive(parts, in_section, volume_size - (int64_t)sizeof(VolumeHeader), archive);
+    ignore(lay_out_archive(parts, in_section, volume_size - (int64_t)sizeof(VolumeHeader), archive));
     out.installer = append_payload_section(stub, layout, archive.payload);
     seal_installer(out.installer, layout);
     out.data_block_size = parts.stored_data.length();

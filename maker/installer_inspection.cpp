@@ -5,6 +5,7 @@
 #include "archive/codec.h"
 #include "archive/layout.h"
 #include "archive/product_flags.h"
+#include "core/result.h"
 #include "maker/host_files.h"
 #include "maker/pe_checksum.h"
 
@@ -155,9 +156,9 @@ static bool assemble_data_block(InstallerInspection& in)
     PayloadCursor& cursor = in.section;
     const PayloadHeaderFixed& f = in.header.fields;
     int32_t present = f.payload_length - in.header.data_block_offset;
-    /* ok = */ cursor.seek(in.header.data_block_offset);
+    ignore(cursor.seek(in.header.data_block_offset));
     in.stored_data.clear();
-    /* ok = */ cursor.read_bytes(in.stored_data, present < f.data_block_size ? present : f.data_block_size);
+    ignore(cursor.read_bytes(in.stored_data, present < f.data_block_size ? present : f.data_block_size));
     int32_t serial = in.script.volume_serial;
     for (int32_t number = FirstVolumeNumber; in.stored_data.length() < f.data_block_size; ++number, ++serial)
         if (!read_volume(in, number, serial, f.data_block_size - in.stored_data.length()))

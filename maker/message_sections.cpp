@@ -2,6 +2,7 @@
 #include "maker/project_parser.h"
 
 #include "archive/layout.h"
+#include "core/result.h"
 #include "maker/default_messages.h"
 #include "maker/project_values.h"
 
@@ -55,7 +56,7 @@ static bool check_languages(ProjectParser& parser)
 static bool check_format(ProjectParser& parser, const MessageOverride& m)
 {
     String wanted, found;
-    /* ok = */ format_conversions(message_arguments(m.number), wanted);
+    ignore(format_conversions(message_arguments(m.number), wanted));
     if (wanted.is_empty())
         return true;
     if (!format_conversions(m.text.c_str(), found) || found.compare(wanted) != 0)

@@ -4,6 +4,7 @@
 #include "archive/checksum.h"
 #include "archive/layout.h"
 #include "core/memory_stream.h"
+#include "core/result.h"
 
 int64_t payload_prefix_length(const ArchiveParts& parts)
 {
@@ -12,17 +13,17 @@ int64_t payload_prefix_length(const ArchiveParts& parts)
 
 static void write_header(const ArchiveParts& parts, int32_t payload_length, ByteWriter& out)
 {
-    /* ok = */ out.write_32(PayloadMagic);
-    /* ok = */ out.write_32((uint32_t)EngineFormatVersion);
-    /* ok = */ out.write_32((uint32_t)parts.script_block.length());
-    /* ok = */ out.write_32(parts.script_checksum);
-    /* ok = */ out.write_32(0);
-    /* ok = */ out.write_32((uint32_t)payload_length);
-    /* ok = */ out.write_32((uint32_t)parts.file_sizes.count());
-    /* ok = */ out.write_32((uint32_t)parts.stored_data.length());
-    /* ok = */ out.write_32(archive_checksum(parts.stored_data));
+    ignore(out.write_32(PayloadMagic));
+    ignore(out.write_32((uint32_t)EngineFormatVersion));
+    ignore(out.write_32((uint32_t)parts.script_block.length()));
+    ignore(out.write_32(parts.script_checksum));
+    ignore(out.write_32(0));
+    ignore(out.write_32((uint32_t)payload_length));
+    ignore(out.write_32((uint32_t)parts.file_sizes.count()));
+    ignore(out.write_32((uint32_t)parts.stored_data.length()));
+    ignore(out.write_32(archive_checksum(parts.stored_data)));
     for (int32_t i = 0; i < parts.file_sizes.count(); ++i)
-        /* ok = */ out.write_32((uint32_t)*parts.file_sizes.get(i));
+        ignore(out.write_32((uint32_t)*parts.file_sizes.get(i)));
 }
 
 bool lay_out_archive(const ArchiveParts& parts, int64_t data_in_section, int64_t volume_data, ArchiveLayout& layout)
@@ -34,15 +35,15 @@ bool lay_out_archive(const ArchiveParts& parts, int64_t data_in_section, int64_t
     layout.volumes.clear();
     MemoryStream out;
     write_header(parts, (int32_t)(payload_prefix_length(parts) + present), out);
-    /* ok = */ out.write(parts.script_block.c_str(), parts.script_block.length());
-    /* ok = */ out.write(parts.stored_data.c_str(), present);
+    ignore(out.write(parts.script_block.c_str(), parts.script_block.length()));
+    ignore(out.write(parts.stored_data.c_str(), present));
     layout.payload.swap(out.buffer());
     uint32_t serial = (uint32_t)parts.volume_serial;
     for (int32_t at = present; at < total; ++serial) {
         int32_t n = volume_data < total - at ? (int32_t)volume_data : total - at;
         MemoryStream volume;
-        /* ok = */ volume.write_32(serial);
-        /* ok = */ volume.write(parts.stored_data.c_str() + at, n);
+        ignore(volume.write_32(serial));
+        ignore(volume.write(parts.stored_data.c_str() + at, n));
         layout.volumes.push_back()->swap(volume.buffer());
         at += n;
     }

@@ -4,6 +4,7 @@
 #include "archive/checksum.h"
 #include "archive/layout.h"
 #include "core/little_endian.h"
+#include "core/result.h"
 #include "maker/pe_checksum.h"
 
 #include <stddef.h>
@@ -214,10 +215,10 @@ void seal_installer(String& installer, const StubLayout& layout)
     int32_t checksum_field = layout.pe_offset + PeChecksumField;
     int32_t image_field = (int32_t)layout.raw_offset + (int32_t)offsetof(PayloadHeaderFixed, image_checksum);
     int32_t adjust = installer.length() - PeChecksumAdjustSize;
-    /* ok = */ installer.put_int16(adjust, 0);
-    /* ok = */ installer.put_int32(image_field, archive_checksum(installer.c_str(), (int32_t)layout.raw_offset));
+    ignore(installer.put_int16(adjust, 0));
+    ignore(installer.put_int32(image_field, archive_checksum(installer.c_str(), (int32_t)layout.raw_offset)));
     uint32_t target = pe_checksum(installer, checksum_field);
-    /* ok = */ installer.put_int32(checksum_field, target);
-    /* ok = */ installer.put_int32(image_field, archive_checksum(installer.c_str(), (int32_t)layout.raw_offset));
-    /* ok = */ adjust_pe_checksum(installer, checksum_field, adjust, target);
+    ignore(installer.put_int32(checksum_field, target));
+    ignore(installer.put_int32(image_field, archive_checksum(installer.c_str(), (int32_t)layout.raw_offset)));
+    ignore(adjust_pe_checksum(installer, checksum_field, adjust, target));
 }

@@ -6,6 +6,7 @@
 #include "archive/product_flags.h"
 #include "archive/script_block.h"
 #include "core/memory_stream.h"
+#include "core/result.h"
 #include "core/stream_lists.h"
 #include "maker/encoder.h"
 
@@ -161,43 +162,43 @@ static bool check_record_texts(const InstallScript& s, String& error)
 // names, the license and readme lists and the uninstaller's names.
 static void write_product_fields(const InstallScript& s, ByteWriter& out)
 {
-    /* ok = */ out.write_64(s.product_flags);
-    /* ok = */ out.write_16(s.progress_pause);
-    /* ok = */ out.write_8(s.shortcut_mode);
-    /* ok = */ out.write(&s.uninstaller_time, (int32_t)sizeof(DateTime));
+    ignore(out.write_64(s.product_flags));
+    ignore(out.write_16(s.progress_pause));
+    ignore(out.write_8(s.shortcut_mode));
+    ignore(out.write(&s.uninstaller_time, (int32_t)sizeof(DateTime)));
     for (const String* t : { &s.publisher, &s.product_name, &s.shared_path, &s.product_start_menu,
                              &s.default_install_dir, &s.display_version, &s.product_registry })
-        /* ok = */ out.write_terminated_text(*t);
+        ignore(out.write_terminated_text(*t));
     for (const Array<String>* list : { &s.license_texts, &s.readme_texts }) {
-        /* ok = */ out.write_32((uint32_t)list->count());
+        ignore(out.write_32((uint32_t)list->count()));
         for (int32_t i = 0; i < list->count(); ++i)
-            /* ok = */ out.write_terminated_text(*list->get(i));
+            ignore(out.write_terminated_text(*list->get(i)));
     }
-    /* ok = */ out.write_terminated_text(s.uninstall_subdir);
-    /* ok = */ out.write_terminated_text(s.volume_base_name);
-    /* ok = */ out.write_terminated_text(s.uninstaller_name);
+    ignore(out.write_terminated_text(s.uninstall_subdir));
+    ignore(out.write_terminated_text(s.volume_base_name));
+    ignore(out.write_terminated_text(s.uninstaller_name));
 }
 
 // From the title color to the uninstaller icon: the colors and background
 // bitmap, the master product, the folders, the batch texts and the icon.
 static void write_environment_fields(const InstallScript& s, ByteWriter& out)
 {
-    /* ok = */ out.write_32(s.title_color);
-    /* ok = */ out.write_32(s.top_color);
-    /* ok = */ out.write_32(s.bottom_color);
-    /* ok = */ out.write_32((uint32_t)s.background_bitmap.length());
-    /* ok = */ out.write(s.background_bitmap.c_str(), s.background_bitmap.length());
+    ignore(out.write_32(s.title_color));
+    ignore(out.write_32(s.top_color));
+    ignore(out.write_32(s.bottom_color));
+    ignore(out.write_32((uint32_t)s.background_bitmap.length()));
+    ignore(out.write(s.background_bitmap.c_str(), s.background_bitmap.length()));
     if (has_flag(s.product_flags, RequiresMaster))
-        /* ok = */ out.write_terminated_text(s.master_product);
+        ignore(out.write_terminated_text(s.master_product));
     for (const String* t : { &s.desktop_folder, &s.install_batch1, &s.install_batch2, &s.install_batch3,
                              &s.uninstall_batch1, &s.uninstall_batch2 })
-        /* ok = */ out.write_terminated_text(*t);
-    /* ok = */ out.write(&s.reserved, (int32_t)sizeof(s.reserved));
-    /* ok = */ out.write_32(s.excluded_systems);
-    /* ok = */ out.write_32((uint32_t)s.volume_serial);
-    /* ok = */ out.write_32((uint32_t)s.uninstaller_icon_offset);
+        ignore(out.write_terminated_text(*t));
+    ignore(out.write(&s.reserved, (int32_t)sizeof(s.reserved)));
+    ignore(out.write_32(s.excluded_systems));
+    ignore(out.write_32((uint32_t)s.volume_serial));
+    ignore(out.write_32((uint32_t)s.uninstaller_icon_offset));
     if (s.uninstaller_icon_offset > 0)
-        /* ok = */ out.write(&s.uninstaller_icon, (int32_t)sizeof(s.uninstaller_icon));
+        ignore(out.write(&s.uninstaller_icon, (int32_t)sizeof(s.uninstaller_icon)));
 }
 
 // The three lists of records: file deletions, associations and uninstall
@@ -206,26 +207,26 @@ static void write_record_lists(const InstallScript& s, ByteWriter& out)
 {
     for (int32_t i = 0; i < s.file_deletions.count(); ++i) {
         const FileDeletion& d = *s.file_deletions.get(i);
-        /* ok = */ out.write_terminated_text(d.path);
-        /* ok = */ out.write_8((uint8_t)d.condition);
-        /* ok = */ out.write_terminated_text(d.value);
-        /* ok = */ out.write_32(d.options);
+        ignore(out.write_terminated_text(d.path));
+        ignore(out.write_8((uint8_t)d.condition));
+        ignore(out.write_terminated_text(d.value));
+        ignore(out.write_32(d.options));
     }
-    /* ok = */ out.write_terminated_text(String(ListEndMarker));
-    /* ok = */ out.write_32((uint32_t)s.associations.count());
+    ignore(out.write_terminated_text(String(ListEndMarker)));
+    ignore(out.write_32((uint32_t)s.associations.count()));
     for (int32_t i = 0; i < s.associations.count(); ++i) {
         const FileAssociation& a = *s.associations.get(i);
-        /* ok = */ out.write_32(a.flags);
+        ignore(out.write_32(a.flags));
         for (const String* t : { &a.extension, &a.file_type, &a.type_description, &a.verb, &a.verb_text,
                                  &a.command, &a.language, &a.icon })
-            /* ok = */ out.write_terminated_text(*t);
+            ignore(out.write_terminated_text(*t));
     }
-    /* ok = */ out.write_32((uint32_t)s.uninstall_data.count());
+    ignore(out.write_32((uint32_t)s.uninstall_data.count()));
     for (int32_t i = 0; i < s.uninstall_data.count(); ++i) {
         const UninstallData& d = *s.uninstall_data.get(i);
-        /* ok = */ out.write_terminated_text(d.value_name);
-        /* ok = */ out.write_8(d.value_type);
-        /* ok = */ out.write_terminated_text(d.value);
+        ignore(out.write_terminated_text(d.value_name));
+        ignore(out.write_8(d.value_type));
+        ignore(out.write_terminated_text(d.value));
     }
 }
 
@@ -233,16 +234,16 @@ static void write_record_lists(const InstallScript& s, ByteWriter& out)
 static void write_message_fields(const InstallScript& s, ByteWriter& out)
 {
     int32_t languages = s.language_names.count();
-    /* ok = */ out.write_8((uint8_t)languages);
-    /* ok = */ out.write_32((uint32_t)s.messages.count());
+    ignore(out.write_8((uint8_t)languages));
+    ignore(out.write_32((uint32_t)s.messages.count()));
     for (int32_t i = 0; i < languages; ++i)
-        /* ok = */ out.write_terminated_text(*s.language_names.get(i));
+        ignore(out.write_terminated_text(*s.language_names.get(i)));
     for (int32_t m = 0; m < s.messages.count(); ++m) {
         const Array<String>& row = *s.messages.get(m);
         for (int32_t i = 0; i < languages; ++i)
-            /* ok = */ out.write_terminated_text(i < row.count() ? *row.get(i) : String());
+            ignore(out.write_terminated_text(i < row.count() ? *row.get(i) : String()));
     }
-    /* ok = */ out.write_32(ScriptEndMarker);
+    ignore(out.write_32(ScriptEndMarker));
 }
 
 bool write_script(const InstallScript& script, String& out, String& error)

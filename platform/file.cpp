@@ -2,6 +2,7 @@
 #include "platform/file.h"
 
 #include "core/fatal.h"
+#include "core/result.h"
 #include "platform/path.h"
 #include "platform/platform_time.h"
 #include "platform/system_error.h"
@@ -150,7 +151,7 @@ int32_t File::finish_open(uint32_t flags)
         return OpenLoadFailed;
     }
     if (flags & SeekToEnd)
-        /* ok = */ seek_from_end(0);
+        ignore(seek_from_end(0));
     if (flags & CloseAfterOpen)
         close();
     return OpenSucceeded;
@@ -174,16 +175,16 @@ void File::close()
         in_memory_ = false;
         dirty_ = false;
         if (changed)
-            /* ok = */ write_back_image();
+            ignore(write_back_image());
         memory_.reset();
     }
     for (FileLock* lock = locks_.top(); lock; lock = locks_.top()) {
         if (handle_)
-            /* ok = */ UnlockFile(handle_, lock->offset, 0, lock->length, 0);
+            ignore(UnlockFile(handle_, lock->offset, 0, lock->length, 0));
         locks_.discard_top();
     }
     if (handle_ && handle_ != INVALID_HANDLE_VALUE)
-        /* ok = */ CloseHandle(handle_);
+        ignore(CloseHandle(handle_));
     handle_ = nullptr;
     positions_.clear();
     can_read_ = can_write_ = could_read_ = could_write_ = false;
@@ -318,7 +319,7 @@ String File::read_text()
             int32_t used = (int32_t)(zero - chunk);
             text.append(chunk, used);
             // Back to just after the 0 byte, which is consumed.
-            /* ok = */ seek(position() - (n - used - 1));
+            ignore(seek(position() - (n - used - 1)));
             break;
         }
         text.append(chunk, n);
@@ -388,7 +389,7 @@ bool File::push_position_and_seek(int32_t offset)
 void File::pop_position()
 {
     if (!positions_.is_empty())
-        /* ok = */ seek(positions_.pop());
+        ignore(seek(positions_.pop()));
 }
 
 bool File::read_at(int32_t offset, void* buffer, int32_t n)
@@ -507,14 +508,14 @@ bool File::load_into_memory()
     }
     in_memory_ = true;
     dirty_ = false;
-    /* ok = */ memory_.seek(start);
+    ignore(memory_.seek(start));
     return true;
 }
 
 void File::flush()
 {
     if (handle_)
-        /* ok = */ FlushFileBuffers(handle_);
+        ignore(FlushFileBuffers(handle_));
 }
 
 bool File::set_time(const DateTime& local_time)

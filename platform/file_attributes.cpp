@@ -1,6 +1,8 @@
 // Reading and changing the attribute bits of files and directories.
 #include "platform/file_attributes.h"
 
+#include "core/result.h"
+
 #include <windows.h>
 
 uint32_t get_attributes(const String& name)
@@ -36,5 +38,5 @@ bool change_attributes(const String& name, uint32_t mask, uint32_t values)
 
 void set_read_only(const String& name, bool on)
 {
-    /* ok = */ change_attributes(name, AttributeReadOnly, on ? AttributeReadOnly : 0);
+    ignore(change_attributes(name, AttributeReadOnly, on ? AttributeReadOnly : 0));
 }

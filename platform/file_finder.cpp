@@ -1,6 +1,7 @@
 // Finding files by name or pattern, with each entry's times, attributes and size.
 #include "platform/file_finder.h"
 
+#include "core/result.h"
 #include "platform/platform_time.h"
 
 #include <windows.h>
@@ -21,7 +22,7 @@ static bool next_named(void*& handle, WIN32_FIND_DATAA& data)
 {
     while (data.cFileName[0] == 0) {
         if (!FindNextFileA((HANDLE)handle, &data)) {
-            /* ok = */ FindClose((HANDLE)handle);
+            ignore(FindClose((HANDLE)handle));
             handle = nullptr;
             return false;
         }
@@ -58,7 +59,7 @@ bool FileFinder::find_next(FileInfo& info)
 void FileFinder::close()
 {
     if (handle_)
-        /* ok = */ FindClose((HANDLE)handle_);
+        ignore(FindClose((HANDLE)handle_));
     handle_ = nullptr;
 }
 

@@ -1,6 +1,7 @@
 // Whole-file operations built on File: read, write, append with retries, compare, test for existence.
 #include "platform/file_functions.h"
 
+#include "core/result.h"
 #include "platform/file.h"
 #include "platform/platform_time.h"
 
@@ -33,7 +34,7 @@ bool write_file(const char* name, const void* bytes, int32_t n)
     if (file.open(name, File::CreateAlways) != OpenSucceeded || !file.is_open())
         return false;
     if (n > 0)
-        /* ok = */ file.write(bytes, n);
+        ignore(file.write(bytes, n));
     return true;
 }
 
@@ -50,7 +51,7 @@ bool append_to_file(const char* name, const char* text, uint32_t options)
         if (file.open(name, flags) != OpenSucceeded || !file.is_open())
             return false;
         if (options & AppendEnsureLineEnd)
-            /* ok = */ file.ensure_line_end();
+            ignore(file.ensure_line_end());
         if (!text || file.write_text(text))
             return true;
         if (options & AppendNoRetry)

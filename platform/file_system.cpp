@@ -1,6 +1,7 @@
 // Directories and deletion: testing, creating and removing directories, deleting files and trees.
 #include "platform/file_system.h"
 
+#include "core/result.h"
 #include "platform/file_attributes.h"
 #include "platform/file_finder.h"
 #include "platform/optional_functions.h"
@@ -14,7 +15,7 @@ bool directory_exists(const String& path)
     String previous = current_directory();
     if (!SetCurrentDirectoryA(path.c_str()))
         return false;
-    /* ok = */ SetCurrentDirectoryA(previous.c_str());
+    ignore(SetCurrentDirectoryA(previous.c_str()));
     return true;
 }
 
@@ -43,7 +44,7 @@ bool create_directories(const String& path)
         return true;
     if (parent.length() >= 4 && !directory_exists(parent) && !create_directories(parent))
         return false;
-    /* ok = */ CreateDirectoryA(path.c_str(), nullptr);
+    ignore(CreateDirectoryA(path.c_str(), nullptr));
     return directory_exists(path);
 }
 
@@ -89,7 +90,7 @@ bool delete_tree(const String& path)
 bool delete_file(const String& name, uint32_t options)
 {
     if (!(options & DeleteKeepReadOnly))
-        /* ok = */ clear_attributes(name, AttributeReadOnly);
+        ignore(clear_attributes(name, AttributeReadOnly));
     if (!(options & DeleteAtRestart))
         return DeleteFileA(name.c_str()) != 0;
     MoveFileExFunction move_file_ex = move_file_ex_function();

@@ -1,6 +1,7 @@
 // Libraries and functions loaded by name at run time, and the unloading of them at exit.
 #include "platform/library_loader.h"
 
+#include "core/result.h"
 #include "core/vector.h"
 
 #include <windows.h>
@@ -21,7 +22,7 @@ LibraryHandle load_library(const char* name)
 void free_library(LibraryHandle library)
 {
     if (library)
-        /* ok = */ FreeLibrary((HMODULE)library);
+        ignore(FreeLibrary((HMODULE)library));
 }
 
 bool find_function(LibraryHandle library, const char* name, FunctionAddress& address)

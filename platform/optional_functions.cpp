@@ -1,6 +1,7 @@
 // The kernel functions that early Windows 95 lacks, looked up by name on first use.
 #include "platform/optional_functions.h"
 
+#include "core/result.h"
 #include "platform/library_loader.h"
 
 namespace {
@@ -23,7 +24,7 @@ static void resolve()
         { "MoveFileExA", &functions.move_file_ex, true },
         { "GetDiskFreeSpaceExA", &functions.disk_free_space_ex, true },
     };
-    /* ok = */ load_functions("kernel32.dll", table, sizeof table / sizeof table[0]);
+    ignore(load_functions("kernel32.dll", table, sizeof table / sizeof table[0]));
 }
 
 MoveFileExFunction move_file_ex_function()

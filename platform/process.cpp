@@ -1,6 +1,7 @@
 // run_process: starting another program and, optionally, waiting for its exit code.
 #include "platform/process.h"
 
+#include "core/result.h"
 #include "core/string.h"
 #include "platform/error_report.h"
 
@@ -38,11 +39,11 @@ uint32_t process_priority_class(uint32_t options)
 static void wait_for(HANDLE process, uint32_t options, MessagePump pump)
 {
     if (!(options & ProcessPumpMessages) || !pump) {
-        /* result = */ WaitForSingleObject(process, INFINITE);
+        ignore(WaitForSingleObject(process, INFINITE));
         return;
     }
     while (WaitForSingleObject(process, 1) == WAIT_TIMEOUT)
-        /* stopped = */ pump();
+        ignore(pump());
 }
 
 uint32_t run_process(const char* command_line, uint32_t options, const char* working_directory, MessagePump pump)
@@ -73,7 +74,7 @@ uint32_t run_process(const char* command_line, uint32_t options, const char* wor
         if (GetExitCodeProcess(started.hProcess, &exit_code))
             result = exit_code;
     }
-    /* ok = */ CloseHandle(started.hThread);
-    /* ok = */ CloseHandle(started.hProcess);
+    ignore(CloseHandle(started.hThread));
+    ignore(CloseHandle(started.hProcess));
     return result;
 }

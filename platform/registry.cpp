@@ -2,6 +2,7 @@
 #include "platform/registry.h"
 
 #include "core/fatal.h"
+#include "core/result.h"
 #include "platform/error_report.h"
 #include "platform/system_error.h"
 
@@ -78,7 +79,7 @@ Registry::Opening Registry::open_software(const char* name, bool per_user, int32
 void Registry::close()
 {
     if (current_key_)
-        /* status = */ RegCloseKey(current_key_);
+        ignore(RegCloseKey(current_key_));
     current_key_ = handles_.pop();
     current_path_ = paths_.pop();
 }
@@ -96,7 +97,7 @@ bool Registry::key_exists(RegistryKey root, const char* subkey)
     HKEY key = nullptr;
     if (RegOpenKeyExA(root, subkey, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
         return false;
-    /* status = */ RegCloseKey(key);
+    ignore(RegCloseKey(key));
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "platform/registry.h"
 
 #include "core/list.h"
+#include "core/result.h"
 
 #include <windows.h>
 
@@ -96,10 +97,10 @@ void Registry::delete_subkeys_of(const char* subkey, int32_t flags)
         return;
     }
     List<String> names;
-    /* appended = */ subkey_names(&names);
+    ignore(subkey_names(&names));
     Cursor cursor;
     for (String* name = names.first(cursor); name; name = names.next(cursor))
-        /* outcome = */ delete_key(name->c_str(), flags);
+        ignore(delete_key(name->c_str(), flags));
     close();
 }
 

@@ -2,6 +2,7 @@
 #include "platform/registry.h"
 
 #include "core/little_endian.h"
+#include "core/result.h"
 
 #include <windows.h>
 
@@ -170,7 +171,7 @@ bool Registry::set_integer(const char* name, int32_t number, int32_t flags)
     if (!current_key_)
         return false;
     if ((flags & DeleteWhenEmpty) && number == 0) {
-        /* outcome = */ delete_value(name);
+        ignore(delete_value(name));
         return true;
     }
     uint32_t bits = (uint32_t)number;
@@ -184,7 +185,7 @@ bool Registry::set_value(const char* name, const Value& value, int32_t flags)
     if (!current_key_)
         return false;
     if (value.type == ValueEmpty || ((flags & DeleteWhenEmpty) && value.is_zero())) {
-        /* outcome = */ delete_value(name);
+        ignore(delete_value(name));
         return true;
     }
     if (value.storage == StorageInteger)

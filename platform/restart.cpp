@@ -1,6 +1,7 @@
 // Ending the Windows session at the end of an installation, with the privilege it needs.
 #include "platform/restart.h"
 
+#include "core/result.h"
 #include "platform/library_loader.h"
 
 #include <windows.h>
@@ -52,9 +53,9 @@ void enable_privilege(const char* name, bool enable)
     if (f.lookup_privilege_value(nullptr, name, &privileges.Privileges[0].Luid)) {
         // Withdrawing uses the disable-all form: the installer needs no
         // privilege once the session end has been requested.
-        /* ok = */ f.adjust_token_privileges(token, enable ? FALSE : TRUE, &privileges, 0, nullptr, nullptr);
+        ignore(f.adjust_token_privileges(token, enable ? FALSE : TRUE, &privileges, 0, nullptr, nullptr));
     }
-    /* ok = */ CloseHandle(token);
+    ignore(CloseHandle(token));
 }
 
 uint32_t restart_flags(int32_t mode, bool force)

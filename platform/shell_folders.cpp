@@ -1,6 +1,7 @@
 // The Windows shell's folders, the system's program and driver places, and the boot drive.
 #include "platform/shell_folders.h"
 
+#include "core/result.h"
 #include "platform/path.h"
 #include "platform/registry.h"
 #include "platform/system_locations.h"
@@ -151,7 +152,7 @@ String device_dir()
     if (at >= 0) {
         String root = expanded_system_root();
         if (!root.is_empty())
-            /* ok = */ folder.replace_range(at, (int32_t)strlen(reference), root);
+            ignore(folder.replace_range(at, (int32_t)strlen(reference), root));
     }
     return folder;
 }

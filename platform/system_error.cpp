@@ -1,6 +1,8 @@
 // The operating system's description of the calling thread's last error.
 #include "platform/system_error.h"
 
+#include "core/result.h"
+
 #include <windows.h>
 
 // The buffer that FormatMessageA allocated for the last description; held
@@ -13,7 +15,7 @@ const char* system_error_text()
     if (code == 0)
         return "";
     if (last_description) {
-        /* previous = */ LocalFree(last_description);
+        ignore(LocalFree(last_description));
         last_description = nullptr;
     }
     const DWORD flags = FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM;

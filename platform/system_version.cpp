@@ -1,6 +1,8 @@
 // The identification of the running Windows system: its kind bit, its name, its family.
 #include "platform/system_version.h"
 
+#include "core/result.h"
+
 #include <string.h>
 #include <windows.h>
 
@@ -77,7 +79,7 @@ static OSVERSIONINFOA running_version()
     OSVERSIONINFOA version;
     memset(&version, 0, sizeof version);
     version.dwOSVersionInfoSize = sizeof version;
-    /* ok = */ GetVersionExA(&version);
+    ignore(GetVersionExA(&version));
     return version;
 }
 

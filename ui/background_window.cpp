@@ -2,6 +2,7 @@
 #include "ui/background_window.h"
 
 #include "core/fatal.h"
+#include "core/result.h"
 #include "ui/gradient.h"
 #include "ui/title_text.h"
 #include "ui/ui_state.h"
@@ -21,14 +22,14 @@ bool class_registered = false;
 LRESULT erase_background(const UiState& ui, HWND window, HDC dc)
 {
     RECT client;
-    /* ok = */ GetClientRect(window, &client);
+    ignore(GetClientRect(window, &client));
     const Settings& settings = ui.settings;
     if (!ui.background_picture.is_empty()) {
         ui.background_picture.draw(dc, client, SRCCOPY);
     } else if (settings.mono_color) {
         HBRUSH brush = CreateSolidBrush(settings.top_color);
-        /* ok = */ FillRect(dc, &client, brush);
-        /* ok = */ DeleteObject(brush);
+        ignore(FillRect(dc, &client, brush));
+        ignore(DeleteObject(brush));
     } else {
         paint_gradient(dc, settings.top_color, client, settings.bottom_color);
     }
@@ -41,10 +42,10 @@ LRESULT paint_title(const UiState& ui, HWND window)
     HDC dc = BeginPaint(window, &paint);
     if (!ui.display_title.is_blank()) {
         RECT client;
-        /* ok = */ GetClientRect(window, &client);
+        ignore(GetClientRect(window, &client));
         draw_title(dc, client, ui.display_title.c_str(), ui.settings.title_color);
     }
-    /* ok = */ EndPaint(window, &paint);
+    ignore(EndPaint(window, &paint));
     return 0;
 }
 
@@ -61,7 +62,7 @@ UiState* window_state(HWND window, UINT kind, LPARAM lparam)
 {
     if (kind == WM_NCCREATE) {
         UiState* ui = (UiState*)((CREATESTRUCTA*)lparam)->lpCreateParams;
-        /* previous = */ SetWindowLongPtrA(window, GWLP_USERDATA, (LONG_PTR)ui);
+        ignore(SetWindowLongPtrA(window, GWLP_USERDATA, (LONG_PTR)ui));
         return ui;
     }
     return (UiState*)GetWindowLongPtrA(window, GWLP_USERDATA);
@@ -108,14 +109,14 @@ WindowHandle create_background_window(UiState& ui)
     if (!window)
         internal_error(Module, __LINE__);
     ui.background_window = window;
-    /* was_visible = */ ShowWindow(window, SW_HIDE);
-    /* was_visible = */ ShowWindow(window, SW_MAXIMIZE);
-    /* ok = */ SetForegroundWindow(window);
+    ignore(ShowWindow(window, SW_HIDE));
+    ignore(ShowWindow(window, SW_MAXIMIZE));
+    ignore(SetForegroundWindow(window));
     return window;
 }
 
 void repaint_background_window(const UiState& ui)
 {
     if (ui.background_window)
-        /* ok = */ InvalidateRect(ui.background_window, nullptr, TRUE);
+        ignore(InvalidateRect(ui.background_window, nullptr, TRUE));
 }

@@ -1,6 +1,7 @@
 // Bitmap: the ".bmp" files on disk and the drawing of the picture on the platform.
 #include "ui/bitmap.h"
 
+#include "core/result.h"
 #include "platform/file.h"
 #include "platform/path.h"
 #include "platform/system_locations.h"
@@ -24,7 +25,7 @@ bool Bitmap::save(const char* path) const
     File file;
     if (file.open(path, File::CreateAlways) != OpenSucceeded)
         return false;
-    /* written = */ write_to(file);
+    ignore(write_to(file));
     return true;
 }
 
@@ -35,7 +36,7 @@ void Bitmap::draw(DeviceContext dc, const RECT& rect, uint32_t raster_operation)
     if (!dc || is_empty())
         return;
     const char* packed = data.c_str();
-    /* lines = */ StretchDIBits(dc, rect.left, rect.top, rect.right - rect.left + 1, rect.bottom - rect.top + 1, 0,
+    ignore(StretchDIBits(dc, rect.left, rect.top, rect.right - rect.left + 1, rect.bottom - rect.top + 1, 0,
                                 0, width, height, packed + bits_offset, (const BITMAPINFO*)packed, DIB_RGB_COLORS,
-                                raster_operation);
+                                raster_operation));
 }

@@ -1,6 +1,8 @@
 // Centring a window on the screen.
 #include "ui/center_window.h"
 
+#include "core/result.h"
+
 #include <windows.h>
 
 namespace {
@@ -29,5 +31,5 @@ void center_window(WindowHandle window)
     int y = 0;
     centre_span(GetSystemMetrics(SM_CXSCREEN), width, x);
     centre_span(GetSystemMetrics(SM_CYSCREEN), height, y);
-    /* ok = */ MoveWindow(window, x, y, width, height, FALSE);
+    ignore(MoveWindow(window, x, y, width, height, FALSE));
 }

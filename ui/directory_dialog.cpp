@@ -2,6 +2,7 @@
 #include "ui/directory_dialog.h"
 
 #include "archive/message_numbers.h"
+#include "core/result.h"
 #include "ui/center_window.h"
 #include "ui/folder_browser.h"
 #include "ui/resource_ids.h"
@@ -17,7 +18,7 @@ const int MaxDirectoryLength = 259;
 String field_text(HWND dialog)
 {
     char buffer[MaxDirectoryLength + 1] = "";
-    /* length = */ GetDlgItemTextA(dialog, DIRECTORY_EDIT, buffer, sizeof buffer);
+    ignore(GetDlgItemTextA(dialog, DIRECTORY_EDIT, buffer, sizeof buffer));
     return String(buffer);
 }
 
@@ -29,15 +30,15 @@ UiState& state_of(HWND dialog)
 
 INT_PTR open_dialog(HWND dialog, UiState& ui)
 {
-    /* previous = */ SetWindowLongPtrA(dialog, DWLP_USER, (LONG_PTR)&ui);
+    ignore(SetWindowLongPtrA(dialog, DWLP_USER, (LONG_PTR)&ui));
     center_window(dialog);
-    /* ok = */ SetDlgItemTextA(dialog, DIALOG_HEADING, ui.message(MessageChooseDirectory));
-    /* ok = */ SetDlgItemTextA(dialog, DIRECTORY_EDIT, ui.settings.install_directory.c_str());
-    /* previous = */ SendDlgItemMessageA(dialog, DIRECTORY_EDIT, EM_LIMITTEXT, MaxDirectoryLength, 0);
-    /* ok = */ SetDlgItemTextA(dialog, DIALOG_ACCEPT, ui.message(MessageOk));
-    /* ok = */ SetDlgItemTextA(dialog, DIALOG_DECLINE, ui.message(MessageCancel));
-    /* ok = */ SetDlgItemTextA(dialog, DIRECTORY_BROWSE, ui.message(MessageBrowse));
-    /* ok = */ SetWindowTextA(dialog, ui.message(MessageDirectoryCaption));
+    ignore(SetDlgItemTextA(dialog, DIALOG_HEADING, ui.message(MessageChooseDirectory)));
+    ignore(SetDlgItemTextA(dialog, DIRECTORY_EDIT, ui.settings.install_directory.c_str()));
+    ignore(SendDlgItemMessageA(dialog, DIRECTORY_EDIT, EM_LIMITTEXT, MaxDirectoryLength, 0));
+    ignore(SetDlgItemTextA(dialog, DIALOG_ACCEPT, ui.message(MessageOk)));
+    ignore(SetDlgItemTextA(dialog, DIALOG_DECLINE, ui.message(MessageCancel)));
+    ignore(SetDlgItemTextA(dialog, DIRECTORY_BROWSE, ui.message(MessageBrowse)));
+    ignore(SetWindowTextA(dialog, ui.message(MessageDirectoryCaption)));
     return TRUE;
 }
 
@@ -45,7 +46,7 @@ void browse(HWND dialog)
 {
     String path = field_text(dialog);
     if (browse_for_folder(dialog, state_of(dialog).message(MessageChooseDirectory), path))
-        /* ok = */ SetDlgItemTextA(dialog, DIRECTORY_EDIT, path.c_str());
+        ignore(SetDlgItemTextA(dialog, DIRECTORY_EDIT, path.c_str()));
 }
 
 INT_PTR command(HWND dialog, int id)
@@ -53,10 +54,10 @@ INT_PTR command(HWND dialog, int id)
     switch (id) {
     case DIALOG_ACCEPT:
         state_of(dialog).settings.install_directory = field_text(dialog);
-        /* ok = */ EndDialog(dialog, 1);
+        ignore(EndDialog(dialog, 1));
         return TRUE;
     case DIALOG_DECLINE:
-        /* ok = */ EndDialog(dialog, 0);
+        ignore(EndDialog(dialog, 0));
         return TRUE;
     case DIRECTORY_BROWSE:
         browse(dialog);

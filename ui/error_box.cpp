@@ -3,6 +3,7 @@
 
 #include "archive/message_numbers.h"
 #include "core/fatal.h"
+#include "core/result.h"
 #include "platform/system_error.h"
 #include "ui/ui_state.h"
 
@@ -29,7 +30,7 @@ void error_box(UiState& ui, const char* format, ...)
     const char* caption = ui.message(MessageErrorCaption);
     if (!*caption)
         caption = "Error";
-    /* button = */ MessageBoxA(message_owner(ui), text.c_str(), caption, MB_OK | MB_ICONHAND);
+    ignore(MessageBoxA(message_owner(ui), text.c_str(), caption, MB_OK | MB_ICONHAND));
 }
 
 void corrupt_installer(UiState& ui, int32_t code)

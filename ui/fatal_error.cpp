@@ -1,5 +1,6 @@
 // The engine's fatal error box.
 #include "core/fatal.h"
+#include "core/result.h"
 #include "ui/windows.h"
 
 #include <windows.h>
@@ -8,6 +9,6 @@
 // shown in automatic mode too, then the single exit.
 void fatal_error(const char* text)
 {
-    /* button = */ MessageBoxA(fatal_error_owner(), text, "FATAL ERROR", MB_ICONHAND | MB_TASKMODAL);
+    ignore(MessageBoxA(fatal_error_owner(), text, "FATAL ERROR", MB_ICONHAND | MB_TASKMODAL));
     exit_after_fatal_error();
 }

@@ -2,6 +2,7 @@
 #include "ui/folder_browser.h"
 
 #include "archive/message_numbers.h"
+#include "core/result.h"
 #include "ui/center_window.h"
 
 #include <windows.h>
@@ -14,7 +15,7 @@ int CALLBACK browser_callback(HWND browser, UINT kind, LPARAM lparam, LPARAM sta
 {
     if (kind == BFFM_INITIALIZED) {
         center_window(browser);
-        /* ok = */ SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, start);
+        ignore(SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, start));
     }
     return 0;
 }
@@ -29,7 +30,7 @@ void free_items(LPITEMIDLIST first, LPITEMIDLIST second)
         allocator->Free(first);
     if (second)
         allocator->Free(second);
-    /* references = */ allocator->Release();
+    ignore(allocator->Release());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The vertical color gradient of the background window.
 #include "ui/gradient.h"
 
+#include "core/result.h"
 #include "platform/library_loader.h"
 #include "ui/gradient_bands.h"
 
@@ -19,7 +20,7 @@ GradientFillFunction* find_gradient_fill()
 {
     if (!gradient_fill_looked_up) {
         gradient_fill_looked_up = true;
-        /* found = */ load_function("msimg32.dll", "GradientFill", gradient_fill);
+        ignore(load_function("msimg32.dll", "GradientFill", gradient_fill));
     }
     return gradient_fill;
 }
@@ -49,7 +50,7 @@ void paint_gradient(DeviceContext dc, uint32_t top_color, const RECT& rect, uint
     TRIVERTEX vertices[2] = { vertex(rect.left, rect.top, top_color),
                               vertex(rect.right, rect.bottom, bottom_color) };
     GRADIENT_RECT mesh = { 0, 1 };
-    /* ok = */ fill(dc, vertices, 2, &mesh, 1, GRADIENT_FILL_RECT_V);
+    ignore(fill(dc, vertices, 2, &mesh, 1, GRADIENT_FILL_RECT_V));
 }
 
 void paint_gradient_bands(DeviceContext dc, uint32_t top_color, const RECT& rect, uint32_t bottom_color)
@@ -59,7 +60,7 @@ void paint_gradient_bands(DeviceContext dc, uint32_t top_color, const RECT& rect
     for (LONG y = rect.top; y < rect.bottom; y += bands.band) {
         RECT band = { rect.left, y, rect.right + 1, y + bands.band };
         HBRUSH brush = CreateSolidBrush(colors.next());
-        /* ok = */ FillRect(dc, &band, brush);
-        /* ok = */ DeleteObject(brush);
+        ignore(FillRect(dc, &band, brush));
+        ignore(DeleteObject(brush));
     }
 }

@@ -2,6 +2,7 @@
 #include "ui/language_dialog.h"
 
 #include "archive/message_numbers.h"
+#include "core/result.h"
 #include "ui/center_window.h"
 #include "ui/ui_state.h"
 
@@ -23,8 +24,8 @@ LanguageChoice& choice_of(HWND dialog)
 
 void label_buttons(HWND dialog, UiState& ui)
 {
-    /* ok = */ SetDlgItemTextA(dialog, DIALOG_ACCEPT, ui.message(MessageOk));
-    /* ok = */ SetDlgItemTextA(dialog, DIALOG_DECLINE, ui.message(MessageCancel));
+    ignore(SetDlgItemTextA(dialog, DIALOG_ACCEPT, ui.message(MessageOk)));
+    ignore(SetDlgItemTextA(dialog, DIALOG_DECLINE, ui.message(MessageCancel)));
 }
 
 int32_t selected_index(HWND dialog)
@@ -34,11 +35,11 @@ int32_t selected_index(HWND dialog)
 
 INT_PTR open_dialog(HWND dialog, LanguageChoice& choice)
 {
-    /* previous = */ SetWindowLongPtrA(dialog, DWLP_USER, (LONG_PTR)&choice);
+    ignore(SetWindowLongPtrA(dialog, DWLP_USER, (LONG_PTR)&choice));
     for (int32_t i = 0; i < choice.names.count(); ++i)
-        /* index = */ SendDlgItemMessageA(dialog, LANGUAGE_LIST, LB_ADDSTRING, 0, (LPARAM)choice.names.get(i)->c_str());
+        ignore(SendDlgItemMessageA(dialog, LANGUAGE_LIST, LB_ADDSTRING, 0, (LPARAM)choice.names.get(i)->c_str()));
     label_buttons(dialog, choice.ui);
-    /* index = */ SendDlgItemMessageA(dialog, LANGUAGE_LIST, LB_SETCURSEL, 0, 0);
+    ignore(SendDlgItemMessageA(dialog, LANGUAGE_LIST, LB_SETCURSEL, 0, 0));
     center_window(dialog);
     return TRUE;
 }
@@ -61,7 +62,7 @@ void accept(HWND dialog)
     if (index < 0)
         index = 0;
     choice.ui.language = index;
-    /* ok = */ EndDialog(dialog, DIALOG_ACCEPT);
+    ignore(EndDialog(dialog, DIALOG_ACCEPT));
 }
 
 INT_PTR command(HWND dialog, int id, int code)
@@ -71,7 +72,7 @@ INT_PTR command(HWND dialog, int id, int code)
     else if ((id == LANGUAGE_LIST && code == LBN_DBLCLK) || id == DIALOG_ACCEPT)
         accept(dialog);
     else if (id == DIALOG_DECLINE)
-        /* ok = */ EndDialog(dialog, DIALOG_DECLINE);
+        ignore(EndDialog(dialog, DIALOG_DECLINE));
     else
         return FALSE;
     return TRUE;

@@ -2,6 +2,7 @@
 #include "ui/progress_window.h"
 
 #include "archive/message_numbers.h"
+#include "core/result.h"
 #include "core/string.h"
 #include "platform/platform_time.h"
 #include "ui/center_window.h"
@@ -26,7 +27,7 @@ void create_bar(UiState& ui, HWND dialog)
 {
     WINDOWPLACEMENT placement = {};
     placement.length = sizeof placement;
-    /* ok = */ GetWindowPlacement(GetDlgItem(dialog, PROGRESS_FRAME), &placement);
+    ignore(GetWindowPlacement(GetDlgItem(dialog, PROGRESS_FRAME), &placement));
     const RECT& frame = placement.rcNormalPosition;
     ui.progress_bar = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, frame.left - 1,
                                       frame.top - 1, frame.right - frame.left + 3, frame.bottom - frame.top + 3,
@@ -36,12 +37,12 @@ void create_bar(UiState& ui, HWND dialog)
 // The run state comes with WM_INITDIALOG and stays in the dialog's user data.
 INT_PTR open_dialog(HWND dialog, UiState& ui)
 {
-    /* previous = */ SetWindowLongPtrA(dialog, DWLP_USER, (LONG_PTR)&ui);
+    ignore(SetWindowLongPtrA(dialog, DWLP_USER, (LONG_PTR)&ui));
     center_window(dialog);
     create_bar(ui, dialog);
-    /* ok = */ SetDlgItemTextA(dialog, DIALOG_DECLINE, ui.message(MessageCancel));
+    ignore(SetDlgItemTextA(dialog, DIALOG_DECLINE, ui.message(MessageCancel)));
     if (!ui.cancel_allowed)
-        /* was_disabled = */ EnableWindow(GetDlgItem(dialog, DIALOG_DECLINE), FALSE);
+        ignore(EnableWindow(GetDlgItem(dialog, DIALOG_DECLINE), FALSE));
     return TRUE;
 }
 
@@ -77,15 +78,15 @@ void create_progress_window(UiState& ui, bool cancel_allowed)
     ui.cancel_allowed = cancel_allowed;
     ui.progress_window = CreateDialogParamA((HINSTANCE)ui.settings.instance, "ProgressDlg", ui.background_window,
                                             progress_procedure, (LPARAM)&ui);
-    /* ok = */ SetWindowTextA(ui.progress_window, ui.message(MessageProgressCaption));
-    /* ok = */ SetDlgItemTextA(ui.progress_window, DIALOG_HEADING, ui.message(MessageProgressHeading));
+    ignore(SetWindowTextA(ui.progress_window, ui.message(MessageProgressCaption)));
+    ignore(SetDlgItemTextA(ui.progress_window, DIALOG_HEADING, ui.message(MessageProgressHeading)));
 }
 
 void destroy_progress_window(UiState& ui)
 {
     if (!ui.progress_window)
         return;
-    /* ok = */ DestroyWindow(ui.progress_window);
+    ignore(DestroyWindow(ui.progress_window));
     ui.progress_window = nullptr;
     ui.progress_bar = nullptr;
 }
@@ -97,8 +98,8 @@ bool set_progress_text(UiState& ui, const char* format, ...)
     va_start(args, format);
     text.format_list(format, args);
     va_end(args);
-    /* ok = */ SetDlgItemTextA(ui.progress_window, PROGRESS_STATUS, text.c_str());
-    /* ok = */ UpdateWindow(ui.progress_window);
+    ignore(SetDlgItemTextA(ui.progress_window, PROGRESS_STATUS, text.c_str()));
+    ignore(UpdateWindow(ui.progress_window));
     return pump_messages();
 }
 
@@ -111,14 +112,14 @@ bool show_status(UiState& ui, int32_t number)
 bool set_progress(UiState& ui, int32_t percent)
 {
     if (ui.progress_bar)
-        /* ok = */ PostMessageA(ui.progress_bar, PBM_SETPOS, (WPARAM)percent, 0);
+        ignore(PostMessageA(ui.progress_bar, PBM_SETPOS, (WPARAM)percent, 0));
     return pump_messages();
 }
 
 void show_stage(UiState& ui, int32_t number, int32_t percent)
 {
-    /* stopped = */ show_status(ui, number);
-    /* stopped = */ set_progress(ui, percent);
+    ignore(show_status(ui, number));
+    ignore(set_progress(ui, percent));
 }
 
 void pause_progress(UiState& ui, uint32_t milliseconds)

@@ -2,6 +2,7 @@
 #include "ui/text_dialog.h"
 
 #include "archive/message_numbers.h"
+#include "core/result.h"
 #include "ui/center_window.h"
 #include "ui/ui_state.h"
 
@@ -30,11 +31,11 @@ struct ShownText {
 INT_PTR open_dialog(HWND dialog, const DialogTexts& texts, const ShownText& shown)
 {
     UiState& ui = shown.ui;
-    /* ok = */ SetDlgItemTextA(dialog, DIALOG_TEXT, shown.text);
-    /* ok = */ SetDlgItemTextA(dialog, DIALOG_ACCEPT, ui.message(texts.accept));
-    /* ok = */ SetDlgItemTextA(dialog, DIALOG_DECLINE, ui.message(texts.decline));
-    /* ok = */ SetDlgItemTextA(dialog, DIALOG_HEADING, ui.message(texts.heading));
-    /* ok = */ SetWindowTextA(dialog, ui.message(texts.caption));
+    ignore(SetDlgItemTextA(dialog, DIALOG_TEXT, shown.text));
+    ignore(SetDlgItemTextA(dialog, DIALOG_ACCEPT, ui.message(texts.accept)));
+    ignore(SetDlgItemTextA(dialog, DIALOG_DECLINE, ui.message(texts.decline)));
+    ignore(SetDlgItemTextA(dialog, DIALOG_HEADING, ui.message(texts.heading)));
+    ignore(SetWindowTextA(dialog, ui.message(texts.caption)));
     center_window(dialog);
     return TRUE;
 }
@@ -43,7 +44,7 @@ INT_PTR command(HWND dialog, int id)
 {
     if (id != DIALOG_ACCEPT && id != DIALOG_DECLINE)
         return FALSE;
-    /* ok = */ EndDialog(dialog, id);
+    ignore(EndDialog(dialog, id));
     return TRUE;
 }
 

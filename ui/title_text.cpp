@@ -1,6 +1,7 @@
 // The title of the background window: large bold italic letters at its top left.
 #include "ui/title_text.h"
 
+#include "core/result.h"
 #include "core/string.h"
 
 #include <windows.h>
@@ -26,11 +27,11 @@ FontHandle fit_title_font(DeviceContext dc, const char* title, int32_t right, in
         HFONT font = create_title_font(dc, points);
         HGDIOBJ previous = SelectObject(dc, font);
         SIZE extent = { 0, 0 };
-        /* measured = */ GetTextExtentPoint32A(dc, title, length, &extent);
-        /* font = */ SelectObject(dc, previous);
+        ignore(GetTextExtentPoint32A(dc, title, length, &extent));
+        ignore(SelectObject(dc, previous));
         if (extent.cx < right)
             return font;
-        /* ok = */ DeleteObject(font);
+        ignore(DeleteObject(font));
     }
     return create_title_font(dc, points);
 }
@@ -42,9 +43,9 @@ void draw_title(DeviceContext dc, const RECT& client, const char* title, uint32_
     int32_t points = 0;
     HFONT font = fit_title_font(dc, title, client.right, points);
     HGDIOBJ previous = SelectObject(dc, font);
-    /* mode = */ SetBkMode(dc, TRANSPARENT);
-    /* color = */ SetTextColor(dc, color);
-    /* ok = */ TextOutA(dc, TitleLeft, 0, title, lstrlenA(title));
-    /* font = */ SelectObject(dc, previous);
-    /* ok = */ DeleteObject(font);
+    ignore(SetBkMode(dc, TRANSPARENT));
+    ignore(SetTextColor(dc, color));
+    ignore(TextOutA(dc, TitleLeft, 0, title, lstrlenA(title)));
+    ignore(SelectObject(dc, previous));
+    ignore(DeleteObject(font));
 }

@@ -1,6 +1,7 @@
 // The run's two windows as owners of message boxes, the message pump and the single exit.
 #include "ui/windows.h"
 
+#include "core/result.h"
 #include "platform/library_loader.h"
 #include "ui/ui_state.h"
 
@@ -37,16 +38,16 @@ bool pump_messages()
 void exit_program(UiState& ui)
 {
     if (ui.progress_window) {
-        /* ok = */ DestroyWindow(ui.progress_window);
+        ignore(DestroyWindow(ui.progress_window));
         ui.progress_window = nullptr;
         ui.progress_bar = nullptr;
     }
     if (ui.background_window) {
-        /* was_visible = */ ShowWindow(ui.background_window, SW_MINIMIZE);
-        /* ok = */ DestroyWindow(ui.background_window);
+        ignore(ShowWindow(ui.background_window, SW_MINIMIZE));
+        ignore(DestroyWindow(ui.background_window));
         ui.background_window = nullptr;
     }
-    /* stopped_early = */ pump_messages();
+    ignore(pump_messages());
     end_process();
 }
 
@@ -64,6 +65,6 @@ void exit_after_fatal_error()
 {
     if (fatal_error_state)
         exit_program(*fatal_error_state);
-    /* stopped_early = */ pump_messages();
+    ignore(pump_messages());
     end_process();
 }

@@ -2,6 +2,7 @@
 #include "core/byte_stream.h"
 
 #include "core/memory_stream.h"
+#include "core/result.h"
 
 #include <gtest/gtest.h>
 
@@ -52,8 +53,8 @@ public:
 MemoryStream stream_of(const void* bytes, int32_t n)
 {
     MemoryStream stream;
-    /* ok = */ stream.write(bytes, n);
-    /* ok = */ stream.seek(0);
+    ignore(stream.write(bytes, n));
+    ignore(stream.seek(0));
     return stream;
 }
 

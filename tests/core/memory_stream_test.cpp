@@ -1,6 +1,8 @@
 // Tests of the in-memory stream: reads past the end, writing in place, seeking.
 #include "core/memory_stream.h"
 
+#include "core/result.h"
+
 #include <gtest/gtest.h>
 
 #include <string.h>
@@ -10,8 +12,8 @@ namespace {
 MemoryStream stream_of(const char* text)
 {
     MemoryStream stream;
-    /* ok = */ stream.write(text, (int32_t)strlen(text));
-    /* ok = */ stream.seek(0);
+    ignore(stream.write(text, (int32_t)strlen(text)));
+    ignore(stream.seek(0));
     return stream;
 }
 

@@ -2,6 +2,7 @@
 #include "core/stream_lists.h"
 
 #include "core/memory_stream.h"
+#include "core/result.h"
 #include "core/vector.h"
 
 #include <gtest/gtest.h>
@@ -17,24 +18,24 @@ struct Entry {
 
 class StreamLists : public ::testing::Test {
 protected:
-    void put_32(int32_t value) { /* ok = */ stream.write(&value, 4); }
+    void put_32(int32_t value) { ignore(stream.write(&value, 4)); }
     void put_text(const char* text)
     {
-        /* ok = */ stream.write_text(text);
-        /* ok = */ stream.write("", 1);
+        ignore(stream.write_text(text));
+        ignore(stream.write("", 1));
     }
     void put_entry(const char* name, int32_t number)
     {
         put_text(name);
         put_32(number);
     }
-    void rewind() { /* ok = */ stream.seek(0); }
+    void rewind() { ignore(stream.seek(0)); }
 
     bool read_counted(Vector<Entry>& list, int32_t bound)
     {
         return read_counted_list(stream, list, bound, [](ByteReader& reader, Entry& entry) {
-            /* ok = */ reader.read_text(entry.name);
-            /* ok = */ reader.read_32(entry.number);
+            ignore(reader.read_text(entry.name));
+            ignore(reader.read_32(entry.number));
         });
     }
 
@@ -42,7 +43,7 @@ protected:
     {
         return read_terminated_list(stream, list, limit, [](ByteReader& reader, Entry& entry, const String& first) {
             entry.name = first;
-            /* ok = */ reader.read_32(entry.number);
+            ignore(reader.read_32(entry.number));
         });
     }
 

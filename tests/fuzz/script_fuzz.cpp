@@ -8,6 +8,7 @@
 #include "archive/script_reader.h"
 #include "core/memory.h"
 #include "core/memory_stream.h"
+#include "core/result.h"
 
 #include <new>
 #include <stddef.h>

@@ -8,6 +8,7 @@
 #include "archive/script.h"
 #include "archive/script_block.h"
 #include "archive/script_reader.h"
+#include "core/result.h"
 #include "core/string.h"
 #include "maker/payload_writer.h"
 #include "maker/script_writer.h"
@@ -75,7 +76,7 @@ ArchiveStatus read_section(const String& section)
     PayloadHeader header;
     TRY(read_payload_header(cursor, header));
     MemoryStream stream;
-    /* ok = */ cursor.read_bytes(stream.buffer(), header.fields.script_size);
+    ignore(cursor.read_bytes(stream.buffer(), header.fields.script_size));
     TRY(decode_script_block(stream, header.fields.script_checksum));
     InstallScript script;
     return read_script(stream, header.fields.script_checksum, script, nullptr);

@@ -3,6 +3,7 @@
 
 #include "archive/layout.h"
 #include "archive/product_flags.h"
+#include "core/result.h"
 #include "maker/installer_inspection.h"
 #include "maker/installer_report.h"
 #include "maker/pe_section.h"
@@ -35,7 +36,7 @@ int32_t payload_start()
 {
     StubLayout layout;
     String error;
-    /* ok = */ examine_stub(crafted_stub(), layout, error);
+    ignore(examine_stub(crafted_stub(), layout, error));
     return (int32_t)layout.raw_offset;
 }
 
@@ -183,7 +184,7 @@ protected:
     int32_t inspect()
     {
         InstallerInspection in;
-        /* sound = */ inspect_installer(dir.file("setup.exe").c_str(), in);
+        ignore(inspect_installer(dir.file("setup.exe").c_str(), in));
         volumes_read = in.volume_count;
         return in.failure;
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "archive/layout.h"
+#include "core/result.h"
 #include "core/string.h"
 
 #include <gtest/gtest.h>
@@ -77,7 +78,7 @@ public:
     ~ScratchDirectory()
     {
         if (!path_.is_empty())
-            /* status = */ system(("rm -rf '" + path_ + "'").c_str());
+            ignore(system(("rm -rf '" + path_ + "'").c_str()));
     }
     const String& path() const { return path_; }
     String file(const char* name) const { return path_ + "/" + name; }

@@ -1,6 +1,7 @@
 // run_process: children started, waited for, shown as asked, and failures reported.
 #include "platform/process.h"
 
+#include "core/result.h"
 #include "core/string.h"
 #include "tests/support/message_box_watch.h"
 
@@ -204,7 +205,7 @@ TEST(Process, HandlesAreInheritedOnlyWhenAsked)
     ASSERT_NE(event, nullptr);
     String command = child_command(String::formatted("handle:%lu", (unsigned long)(uintptr_t)event).c_str());
 
-    /* exit_code = */ run_process(command.c_str(), ProcessWait, nullptr);
+    ignore(run_process(command.c_str(), ProcessWait, nullptr));
     EXPECT_EQ(WaitForSingleObject(event, 0), (DWORD)WAIT_TIMEOUT);
     EXPECT_EQ(run_process(command.c_str(), ProcessWait | ProcessInheritHandles, nullptr), 0u);
     EXPECT_EQ(WaitForSingleObject(event, 0), (DWORD)WAIT_OBJECT_0);

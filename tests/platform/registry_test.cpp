@@ -2,6 +2,7 @@
 #include "platform/registry.h"
 
 #include "core/list.h"
+#include "core/result.h"
 #include "platform/system_error.h"
 #include "tests/support/message_box_watch.h"
 
@@ -636,7 +637,7 @@ TEST_F(RegistryTest, MissingRequiredValueIsFatal)
         Registry registry;
         String path = key_path("Required");
         if (registry.open(RegistryCurrentUser, path.c_str(), 0) != Registry::Opening::Failed)
-            /* text = */ registry.get_string("Missing", "", Registry::Required);
+            ignore(registry.get_string("Missing", "", Registry::Required));
     };
     EXPECT_EXIT(read_required(), ::testing::ExitedWithCode(1),
                 "The following registry key is required by Quillpack, but is invalid or does not exist:");

@@ -2,6 +2,8 @@
 // which has no std::mutex or std::condition_variable for GoogleTest's own.
 #pragma once
 
+#include "core/result.h"
+
 #include <windows.h>
 
 namespace testing {
@@ -10,11 +12,11 @@ namespace internal {
 class Notification {
 public:
     Notification() : event_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
-    ~Notification() { /* ok = */ CloseHandle(event_); }
+    ~Notification() { ignore(CloseHandle(event_)); }
     Notification(const Notification&) = delete;
     Notification& operator=(const Notification&) = delete;
-    void Notify() { /* ok = */ SetEvent(event_); }
-    void WaitForNotification() { /* result = */ WaitForSingleObject(event_, INFINITE); }
+    void Notify() { ignore(SetEvent(event_)); }
+    void WaitForNotification() { ignore(WaitForSingleObject(event_, INFINITE)); }
 
 private:
     HANDLE event_;

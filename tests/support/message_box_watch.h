@@ -1,6 +1,7 @@
 // Message boxes seen and answered inside a test, so that unit tests never leave a box open.
 #pragma once
 
+#include "core/result.h"
 #include "core/string.h"
 
 #include <windows.h>
@@ -35,7 +36,7 @@ public:
     ~MessageBoxWatch()
     {
         if (hook_)
-            /* ok = */ UnhookWindowsHookEx(hook_);
+            ignore(UnhookWindowsHookEx(hook_));
         active() = nullptr;
     }
     MessageBoxWatch(const MessageBoxWatch&) = delete;
@@ -94,7 +95,7 @@ private:
             if (lstrcmpA(class_name, "#32770") == 0) {
                 watch->last_ = read_box(call->hwnd);
                 ++watch->count_;
-                /* ok = */ EndDialog(call->hwnd, watch->answer_);
+                ignore(EndDialog(call->hwnd, watch->answer_));
             }
         }
         return CallNextHookEx(watch ? watch->hook_ : nullptr, code, wparam, lparam);

@@ -1,6 +1,7 @@
 // Registry values that a test sets or removes, put back as they were when the test ends.
 #pragma once
 
+#include "core/result.h"
 #include "core/string.h"
 
 #include <windows.h>
@@ -20,11 +21,11 @@ public:
             if (RegCreateKeyExA(saved.root, saved.key, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) != 0)
                 continue;
             if (saved.present)
-                /* status = */ RegSetValueExA(key, saved.name, 0, saved.type, (const BYTE*)saved.data.c_str(),
-                                              (DWORD)saved.data.length());
+                ignore(RegSetValueExA(key, saved.name, 0, saved.type, (const BYTE*)saved.data.c_str(),
+                                              (DWORD)saved.data.length()));
             else
-                /* status = */ RegDeleteValueA(key, saved.name);
-            /* status = */ RegCloseKey(key);
+                ignore(RegDeleteValueA(key, saved.name));
+            ignore(RegCloseKey(key));
         }
     }
     RegistryScratch(const RegistryScratch&) = delete;
@@ -38,7 +39,7 @@ public:
         if (!key)
             return false;
         bool ok = RegSetValueExA(key, name, 0, type, (const BYTE*)text, (DWORD)lstrlenA(text) + 1) == 0;
-        /* status = */ RegCloseKey(key);
+        ignore(RegCloseKey(key));
         return ok;
     }
 
@@ -49,7 +50,7 @@ public:
         if (!key)
             return false;
         LONG status = RegDeleteValueA(key, name);
-        /* status = */ RegCloseKey(key);
+        ignore(RegCloseKey(key));
         return status == 0 || status == ERROR_FILE_NOT_FOUND;
     }
 
@@ -70,7 +71,7 @@ private:
         if (RegCreateKeyExA(root, key_path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) != 0)
             return nullptr;
         if (!remember(key, root, key_path, name)) {
-            /* status = */ RegCloseKey(key);
+            ignore(RegCloseKey(key));
             return nullptr;
         }
         return key;

@@ -1,6 +1,7 @@
 // Bitmap: ".bmp" files on disk and the drawing of the picture.
 #include "ui/bitmap.h"
 
+#include "core/result.h"
 #include "platform/path.h"
 #include "platform/system_locations.h"
 #include "tests/ui/canvas.h"
@@ -46,10 +47,10 @@ public:
     explicit TempName(const char* leaf)
     {
         char directory[MAX_PATH] = "";
-        /* length = */ GetTempPathA(sizeof directory, directory);
+        ignore(GetTempPathA(sizeof directory, directory));
         name_ = join_path(String(directory), String(leaf));
     }
-    ~TempName() { /* ok = */ DeleteFileA(name_.c_str()); }
+    ~TempName() { ignore(DeleteFileA(name_.c_str())); }
     const String& name() const { return name_; }
 
 private:
@@ -87,7 +88,7 @@ TEST(BitmapFile, LoadAddsTheExtensionAndTheProgramDirectory)
     Bitmap loaded;
     EXPECT_TRUE(loaded.load("qpk-bitmap-relative"));
     EXPECT_TRUE(loaded.data.equals(packed));
-    /* ok = */ DeleteFileA(full.c_str());
+    ignore(DeleteFileA(full.c_str()));
 }
 
 TEST(BitmapFile, MissingFileLeavesThePictureEmpty)

@@ -1,6 +1,8 @@
 // A memory drawing surface whose pixels the tests can read back.
 #pragma once
 
+#include "core/result.h"
+
 #include <windows.h>
 #include <stdint.h>
 
@@ -27,9 +29,9 @@ public:
     }
     ~Canvas()
     {
-        /* bitmap = */ SelectObject(dc_, previous_);
-        /* ok = */ DeleteObject(bitmap_);
-        /* ok = */ DeleteDC(dc_);
+        ignore(SelectObject(dc_, previous_));
+        ignore(DeleteObject(bitmap_));
+        ignore(DeleteDC(dc_));
     }
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
@@ -41,7 +43,7 @@ public:
 
     uint32_t pixel(int x, int y) const
     {
-        /* drawn = */ GdiFlush();
+        ignore(GdiFlush());
         return swap_red_blue(bits_[y * width_ + x]);
     }
 

@@ -1,6 +1,8 @@
 // Centring a window on the screen.
 #include "ui/center_window.h"
 
+#include "core/result.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -17,13 +19,13 @@ public:
     ~PopupWindow()
     {
         if (window_)
-            /* ok = */ DestroyWindow(window_);
+            ignore(DestroyWindow(window_));
     }
     HWND handle() const { return window_; }
     RECT rect() const
     {
         RECT r = {};
-        /* ok = */ GetWindowRect(window_, &r);
+        ignore(GetWindowRect(window_, &r));
         return r;
     }
 

@@ -15,6 +15,7 @@
 // Results are printed on standard output as "driver: ..." lines.
 #include "archive/layout.h"
 #include "archive/message_numbers.h"
+#include "core/result.h"
 #include "core/string.h"
 #include "platform/system_locations.h"
 #include "ui/background_window.h"
@@ -130,9 +131,9 @@ String clipboard_text()
     const char* bytes = data ? (const char*)GlobalLock(data) : nullptr;
     if (bytes) {
         text = bytes;
-        /* locked = */ GlobalUnlock(data);
+        ignore(GlobalUnlock(data));
     }
-    /* ok = */ CloseClipboard();
+    ignore(CloseClipboard());
     return text;
 }
 
@@ -163,11 +164,11 @@ int run_directory(UiState& ui, const char* initial)
 
 int run_progress(UiState& ui, uint32_t milliseconds, bool no_cancel)
 {
-    /* window = */ create_background_window(ui);
+    ignore(create_background_window(ui));
     create_progress_window(ui, !no_cancel);
     show_stage(ui, MessagePreparingStatus, 40);
     RECT button;
-    /* ok = */ GetWindowRect(GetDlgItem(ui.progress_window, DIALOG_DECLINE), &button);
+    ignore(GetWindowRect(GetDlgItem(ui.progress_window, DIALOG_DECLINE), &button));
     report("progress cancel=%ld,%ld,%ld,%ld enabled=%d", button.left, button.top, button.right, button.bottom,
            IsWindowEnabled(GetDlgItem(ui.progress_window, DIALOG_DECLINE)) ? 1 : 0);
     pause_progress(ui, milliseconds);
@@ -202,9 +203,9 @@ void set_background(UiState& ui, const char* kind, const char* picture)
 int run_background(UiState& ui, const char* kind, const char* picture)
 {
     set_background(ui, kind, picture ? picture : "");
-    /* window = */ create_background_window(ui);
-    /* stopped = */ pump_messages();
-    /* button = */ MessageBoxA(message_owner(ui), "Background shown", "Driver", MB_OK);
+    ignore(create_background_window(ui));
+    ignore(pump_messages());
+    ignore(MessageBoxA(message_owner(ui), "Background shown", "Driver", MB_OK));
     exit_program(ui);
 }
 
@@ -219,14 +220,14 @@ int run_metrics(UiState& ui)
 {
     HWND dialog = CreateDialogParamA((HINSTANCE)ui.settings.instance, "ReadmeDlg", nullptr, passive_procedure, 0);
     RECT units = { 0, 0, 1000, 1000 };
-    /* ok = */ MapDialogRect(dialog, &units);
+    ignore(MapDialogRect(dialog, &units));
     RECT window;
-    /* ok = */ GetWindowRect(dialog, &window);
+    ignore(GetWindowRect(dialog, &window));
     POINT client = { 0, 0 };
-    /* ok = */ ClientToScreen(dialog, &client);
+    ignore(ClientToScreen(dialog, &client));
     report("metrics per1000x=%ld per1000y=%ld offsetx=%ld offsety=%ld", units.right, units.bottom,
            client.x - window.left, client.y - window.top);
-    /* ok = */ DestroyWindow(dialog);
+    ignore(DestroyWindow(dialog));
     return 0;
 }
 

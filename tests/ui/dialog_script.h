@@ -1,6 +1,8 @@
 // Acting on a modal dialog from inside a test: the user's steps, run as soon as the dialog has opened.
 #pragma once
 
+#include "core/result.h"
+
 #include <windows.h>
 
 // While an instance lives, the first dialog that the calling thread opens
@@ -25,7 +27,7 @@ public:
     ~DialogScript()
     {
         if (hook_)
-            /* ok = */ UnhookWindowsHookEx(hook_);
+            ignore(UnhookWindowsHookEx(hook_));
         active() = nullptr;
     }
     DialogScript(const DialogScript&) = delete;
@@ -37,7 +39,7 @@ public:
     // Sends the command a click on a button (or a list's notification) sends.
     static void command(HWND dialog, int id, int code = BN_CLICKED)
     {
-        /* result = */ SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, code), (LPARAM)GetDlgItem(dialog, id));
+        ignore(SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, code), (LPARAM)GetDlgItem(dialog, id)));
     }
 
 private:
@@ -57,7 +59,7 @@ private:
             if (lstrcmpA(class_name, "#32770") == 0) {
                 ++script->seen_;
                 if (!script->step_(call->hwnd))
-                    /* ok = */ EndDialog(call->hwnd, NotEnded);
+                    ignore(EndDialog(call->hwnd, NotEnded));
             }
         }
         return CallNextHookEx(script ? script->hook_ : nullptr, code, wparam, lparam);

@@ -4,6 +4,7 @@
 #include "ui/text_dialog.h"
 #include "ui/welcome_prompt.h"
 
+#include "core/result.h"
 #include "tests/support/message_box_watch.h"
 #include "tests/ui/dialog_script.h"
 #include "tests/ui/ui_state.h"
@@ -45,7 +46,7 @@ void see_common(HWND dialog)
     seen.heading = item_text(dialog, DIALOG_HEADING);
     seen.owner = GetWindow(dialog, GW_OWNER);
     RECT r;
-    /* ok = */ GetWindowRect(dialog, &r);
+    ignore(GetWindowRect(dialog, &r));
     seen.centred = r.left == (GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2 &&
                    r.top == (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2;
 }
@@ -57,7 +58,7 @@ public:
     {
         window_ = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     }
-    ~OwnerWindow() { /* ok = */ DestroyWindow(window_); }
+    ~OwnerWindow() { ignore(DestroyWindow(window_)); }
     HWND handle() const { return window_; }
 
 private:
@@ -87,16 +88,16 @@ bool move_then_double_click(HWND dialog)
     seen.list_count = (int32_t)SendMessageA(list, LB_GETCOUNT, 0, 0);
     for (int32_t i = 0; i < seen.list_count && i < 4; ++i) {
         char name[64] = "";
-        /* length = */ SendMessageA(list, LB_GETTEXT, i, (LPARAM)name);
+        ignore(SendMessageA(list, LB_GETTEXT, i, (LPARAM)name));
         seen.list[i] = name;
     }
     seen.selected = (int32_t)SendMessageA(list, LB_GETCURSEL, 0, 0);
-    /* index = */ SendMessageA(list, LB_SETCURSEL, 1, 0);
+    ignore(SendMessageA(list, LB_SETCURSEL, 1, 0));
     DialogScript::command(dialog, LANGUAGE_LIST, LBN_SELCHANGE);
     seen.language_after_move = shown_state->language;
     seen.relabelled_accept = item_text(dialog, DIALOG_ACCEPT);
     seen.relabelled_decline = item_text(dialog, DIALOG_DECLINE);
-    /* index = */ SendMessageA(list, LB_SETCURSEL, 2, 0);
+    ignore(SendMessageA(list, LB_SETCURSEL, 2, 0));
     DialogScript::command(dialog, LANGUAGE_LIST, LBN_DBLCLK);
     return true;
 }
@@ -159,9 +160,9 @@ TEST_F(DialogTest, LanguageDialogAcceptKeepsTheSelectionAndDeclineAnswers1003)
 bool clear_selection_then_accept(HWND dialog)
 {
     HWND list = GetDlgItem(dialog, LANGUAGE_LIST);
-    /* index = */ SendMessageA(list, LB_SETCURSEL, 1, 0);
+    ignore(SendMessageA(list, LB_SETCURSEL, 1, 0));
     DialogScript::command(dialog, LANGUAGE_LIST, LBN_SELCHANGE);
-    /* index = */ SendMessageA(list, LB_SETCURSEL, (WPARAM)-1, 0);
+    ignore(SendMessageA(list, LB_SETCURSEL, (WPARAM)-1, 0));
     DialogScript::command(dialog, LANGUAGE_LIST, LBN_SELCHANGE);
     seen.language_after_move = shown_state->language;
     seen.relabelled_accept = item_text(dialog, DIALOG_ACCEPT);
@@ -224,7 +225,7 @@ bool try_other_commands(HWND dialog)
     DialogScript::command(dialog, IDCANCEL);
     DialogScript::command(dialog, IDOK);
     DialogScript::command(dialog, DIALOG_TEXT, EN_SETFOCUS);
-    /* result = */ SendMessageA(dialog, WM_CLOSE, 0, 0);
+    ignore(SendMessageA(dialog, WM_CLOSE, 0, 0));
     return false;
 }
 
@@ -240,7 +241,7 @@ bool type_directory_then_accept(HWND dialog)
     seen.text = item_text(dialog, DIRECTORY_EDIT);
     seen.limit = (int32_t)SendDlgItemMessageA(dialog, DIRECTORY_EDIT, EM_GETLIMITTEXT, 0, 0);
     seen.relabelled_accept = item_text(dialog, DIRECTORY_BROWSE);
-    /* ok = */ SetDlgItemTextA(dialog, DIRECTORY_EDIT, "D:\\Typed  Path\\ ");
+    ignore(SetDlgItemTextA(dialog, DIRECTORY_EDIT, "D:\\Typed  Path\\ "));
     DialogScript::command(dialog, DIALOG_ACCEPT);
     return true;
 }
@@ -264,9 +265,9 @@ TEST_F(DialogTest, DirectoryDialogStoresTheTypedDirectory)
 
 bool type_directory_then_decline(HWND dialog)
 {
-    /* ok = */ SetDlgItemTextA(dialog, DIRECTORY_EDIT, "D:\\Other");
+    ignore(SetDlgItemTextA(dialog, DIRECTORY_EDIT, "D:\\Other"));
     DialogScript::command(dialog, IDCANCEL);
-    /* result = */ SendMessageA(dialog, WM_CLOSE, 0, 0);
+    ignore(SendMessageA(dialog, WM_CLOSE, 0, 0));
     DialogScript::command(dialog, DIALOG_DECLINE);
     return true;
 }

@@ -2,6 +2,7 @@
 #include "ui/error_box.h"
 
 #include "archive/message_numbers.h"
+#include "core/result.h"
 #include "platform/system_error.h"
 #include "ui/question_box.h"
 #include "ui/ui_state.h"
@@ -76,7 +77,7 @@ TEST_F(ErrorBoxTest, OwnedByTheMessageOwner)
         ASSERT_EQ(watch.count(), 1);
         EXPECT_EQ(watch.last().owner, window);
     }
-    /* ok = */ DestroyWindow(window);
+    ignore(DestroyWindow(window));
 }
 
 // In automatic mode nothing is shown unless ErrorsInAutomaticMode is set; the

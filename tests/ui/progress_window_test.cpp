@@ -1,6 +1,7 @@
 // The progress window: its controls, its updates, its pause and its cancel button.
 #include "ui/progress_window.h"
 
+#include "core/result.h"
 #include "tests/support/message_box_watch.h"
 #include "tests/ui/ui_state.h"
 #include "ui/resource_ids.h"
@@ -18,7 +19,7 @@ protected:
     HWND button() { return GetDlgItem(ui.progress_window, DIALOG_DECLINE); }
 
     // A message waiting in the thread's queue, for telling whether a call pumped.
-    static void post_marker() { /* ok = */ PostThreadMessageA(GetCurrentThreadId(), Marker, 0, 0); }
+    static void post_marker() { ignore(PostThreadMessageA(GetCurrentThreadId(), Marker, 0, 0)); }
     static bool marker_waiting()
     {
         MSG waiting;
@@ -46,7 +47,7 @@ TEST_F(ProgressWindowTest, BarCoversTheFrame)
     create_progress_window(ui, true);
     ASSERT_NE(ui.progress_bar, nullptr);
     char class_name[32] = "";
-    /* length = */ GetClassNameA(ui.progress_bar, class_name, sizeof class_name);
+    ignore(GetClassNameA(ui.progress_bar, class_name, sizeof class_name));
     EXPECT_STREQ(class_name, "msctls_progress32");
     RECT frame, bar;
     ASSERT_TRUE(GetWindowRect(GetDlgItem(ui.progress_window, PROGRESS_FRAME), &frame));
@@ -90,7 +91,7 @@ TEST_F(ProgressWindowTest, StatusMessageIsNotAFormat)
 {
     ui.messages.at(MessageDecompressingStatus)->at(0)->assign("100% done %s");
     create_progress_window(ui, true);
-    /* stopped = */ show_status(ui, MessageDecompressingStatus);
+    ignore(show_status(ui, MessageDecompressingStatus));
     EXPECT_STREQ(item_text(ui.progress_window, PROGRESS_STATUS).c_str(), "100% done %s");
 }
 
@@ -109,7 +110,7 @@ TEST_F(ProgressWindowTest, NoCancelDisablesTheButtonAndItsCommand)
     EXPECT_FALSE(IsWindowEnabled(button()));
     MessageBoxWatch watch(IDYES);
     ASSERT_TRUE(watch.hooked());
-    /* result = */ SendMessageA(ui.progress_window, WM_COMMAND, MAKEWPARAM(DIALOG_DECLINE, BN_CLICKED), (LPARAM)button());
+    ignore(SendMessageA(ui.progress_window, WM_COMMAND, MAKEWPARAM(DIALOG_DECLINE, BN_CLICKED), (LPARAM)button()));
     EXPECT_EQ(watch.count(), 0);
 }
 
@@ -119,7 +120,7 @@ TEST_F(ProgressWindowTest, CancelButtonAsksAndGoesOnAfterNo)
     create_progress_window(ui, true);
     MessageBoxWatch watch(IDNO);
     ASSERT_TRUE(watch.hooked());
-    /* result = */ SendMessageA(ui.progress_window, WM_COMMAND, MAKEWPARAM(DIALOG_DECLINE, BN_CLICKED), (LPARAM)button());
+    ignore(SendMessageA(ui.progress_window, WM_COMMAND, MAKEWPARAM(DIALOG_DECLINE, BN_CLICKED), (LPARAM)button()));
     ASSERT_EQ(watch.count(), 1);
     EXPECT_STREQ(watch.last().text.c_str(), "28/1");
     EXPECT_STREQ(watch.last().caption.c_str(), "20/1");
@@ -145,7 +146,7 @@ TEST_F(ProgressWindowTest, CancelEndsTheProgramOnYes)
 TEST_F(ProgressWindowTest, PauseOfZeroDoesNotPump)
 {
     create_progress_window(ui, true);
-    /* stopped = */ pump_messages();
+    ignore(pump_messages());
     post_marker();
     pause_progress(ui, 0);
     EXPECT_TRUE(marker_waiting());
@@ -155,7 +156,7 @@ TEST_F(ProgressWindowTest, PauseInAutomaticModeDoesNotPump)
 {
     ui.settings.automatic = true;
     create_progress_window(ui, true);
-    /* stopped = */ pump_messages();
+    ignore(pump_messages());
     post_marker();
     pause_progress(ui, 60000);
     EXPECT_TRUE(marker_waiting());
@@ -165,7 +166,7 @@ TEST_F(ProgressWindowTest, PauseInAutomaticModeDoesNotPump)
 TEST_F(ProgressWindowTest, PauseStopsAtAClosingMessage)
 {
     create_progress_window(ui, true);
-    /* stopped = */ show_status(ui, MessagePreparingStatus);
+    ignore(show_status(ui, MessagePreparingStatus));
     post_marker();
     PostQuitMessage(0);
     pause_progress(ui, 3000);

@@ -1,6 +1,7 @@
 // The title of the background window, measured and drawn into memory.
 #include "ui/title_text.h"
 
+#include "core/result.h"
 #include "tests/ui/canvas.h"
 
 #include <gtest/gtest.h>
@@ -17,9 +18,9 @@ int title_width(HDC dc, const char* title, int32_t points)
     HFONT font = create_title_font(dc, points);
     HGDIOBJ previous = SelectObject(dc, font);
     SIZE extent = { 0, 0 };
-    /* ok = */ GetTextExtentPoint32A(dc, title, lstrlenA(title), &extent);
-    /* font = */ SelectObject(dc, previous);
-    /* ok = */ DeleteObject(font);
+    ignore(GetTextExtentPoint32A(dc, title, lstrlenA(title), &extent));
+    ignore(SelectObject(dc, previous));
+    ignore(DeleteObject(font));
     return extent.cx;
 }
 
@@ -28,7 +29,7 @@ struct FittedFont {
     explicit FittedFont(HDC dc, const char* title, int32_t right)
     {
         HFONT font = fit_title_font(dc, title, right, points);
-        /* ok = */ DeleteObject(font);
+        ignore(DeleteObject(font));
     }
 };
 
@@ -45,7 +46,7 @@ TEST(TitleFont, SizeFollowsThePixelsPerInch)
     EXPECT_STREQ(description.lfFaceName, "Times New Roman");
     EXPECT_EQ(description.lfOutPrecision, OUT_TT_PRECIS);
     EXPECT_EQ(description.lfQuality, PROOF_QUALITY);
-    /* ok = */ DeleteObject(font);
+    ignore(DeleteObject(font));
 }
 
 // A title keeps a size only while it is narrower than the right edge.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "archive/message_numbers.h"
+#include "core/result.h"
 #include "core/string.h"
 #include "platform/system_locations.h"
 #include "ui/ui_state.h"
@@ -43,7 +44,7 @@ protected:
 inline String window_text(HWND window)
 {
     char buffer[1024] = "";
-    /* length = */ GetWindowTextA(window, buffer, sizeof buffer);
+    ignore(GetWindowTextA(window, buffer, sizeof buffer));
     return String(buffer);
 }
 

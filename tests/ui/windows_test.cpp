@@ -1,6 +1,7 @@
 // The owner of message boxes and the message pump.
 #include "ui/windows.h"
 
+#include "core/result.h"
 #include "ui/ui_state.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@ namespace {
 struct ScratchWindow {
     HWND handle = CreateWindowExA(0, "STATIC", "scratch", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                   GetModuleHandleA(nullptr), nullptr);
-    ~ScratchWindow() { /* ok = */ DestroyWindow(handle); }
+    ~ScratchWindow() { ignore(DestroyWindow(handle)); }
 };
 
 TEST(Windows, MessageOwnerPrefersTheProgressWindow)
@@ -40,7 +41,7 @@ static void post(UINT message)
 
 TEST(Windows, PumpAnswersWhetherItMetAnEndingMessage)
 {
-    /* stopped_early = */ pump_messages();
+    ignore(pump_messages());
     EXPECT_FALSE(pump_messages());
 
     post(WM_USER);

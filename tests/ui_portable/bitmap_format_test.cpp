@@ -3,6 +3,7 @@
 
 #include "core/little_endian.h"
 #include "core/memory_stream.h"
+#include "core/result.h"
 
 #include <gtest/gtest.h>
 #include <string.h>
@@ -13,13 +14,13 @@ namespace {
 // is looked up first and the value is only stored when it fits.
 void put_16(String& out, int32_t at, uint32_t value)
 {
-    /* last = */ out.at(at + 1);
+    ignore(out.at(at + 1));
     store_u16_le(&out.at(at), (uint16_t)value);
 }
 
 void put_32(String& out, int32_t at, uint32_t value)
 {
-    /* last = */ out.at(at + 3);
+    ignore(out.at(at + 3));
     store_u32_le(&out.at(at), value);
 }
 
