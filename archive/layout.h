@@ -273,13 +273,14 @@ static_assert(sizeof(VolumeHeader) == 4, "a volume file starts with its 4-byte s
 // --- Results and corrupt-installer codes --------------------------------------
 
 // The archive's readers answer an ArchiveStatus: ArchiveOk (0) for
-// success, one of the two negative results for the two failures that have
+// success, one of the negative results for the failures that have
 // messages of their own, or the positive corrupt-installer code of the check
 // that failed. The codes are shown to users, so each keeps its number.
 enum ArchiveCode : int32_t {
     ArchiveOk = 0,
     ArchiveNoPayload = -1,      // no ".qpku" section: the no-archive message
     ArchiveNewerVersion = -2,   // made by a newer maker: the version message
+    ArchiveVolumeAbandoned = -3, // a volume was missing or wrong and nobody supplied it
 
     CorruptNoRawData = 9,
     CorruptRawDataSeek = 10,
@@ -325,6 +326,7 @@ enum ArchiveCode : int32_t {
     CorruptBitmapSize = 84,            // background bitmap larger than the rest of the script
     CorruptVolumeTooLong = 85,         // a volume holds more than the data block still misses
     CorruptRecordPastBlock = 86,       // a FileRecord runs past the end of the decoded block
+    CorruptRecordNameEscapes = 87,     // a FileRecord's Name would leave the folder it is joined to
 };
 
 typedef Status<ArchiveCode> ArchiveStatus;
