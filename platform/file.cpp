@@ -170,12 +170,18 @@ int32_t File::open_or_report(const char* name, uint32_t flags, uint32_t attribut
 
 void File::close()
 {
+    ignore(finish());
+}
+
+bool File::finish()
+{
+    bool written = true;
     if (in_memory_) {
         bool changed = dirty_;
         in_memory_ = false;
         dirty_ = false;
         if (changed)
-            ignore(write_back_image());
+            written = write_back_image();
         memory_.reset();
     }
     for (FileLock* lock = locks_.top(); lock; lock = locks_.top()) {
@@ -183,11 +189,12 @@ void File::close()
             ignore(UnlockFile(handle_, lock->offset, 0, lock->length, 0));
         locks_.discard_top();
     }
-    if (handle_ && handle_ != INVALID_HANDLE_VALUE)
-        ignore(CloseHandle(handle_));
+    if (handle_ && handle_ != INVALID_HANDLE_VALUE && !CloseHandle(handle_))
+        written = false;
     handle_ = nullptr;
     positions_.clear();
     can_read_ = can_write_ = could_read_ = could_write_ = false;
+    return written;
 }
 
 // Writes the whole image over the file through the handle and cuts the file

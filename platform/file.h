@@ -103,6 +103,9 @@ public:
     // handle, forgets the saved positions and clears the access flags. The
     // name and the error text stay.
     void close();
+    // close, answering whether the changed image was written back and the
+    // system closed the handle, which is when buffered writes reach the disk.
+    [[nodiscard]] bool finish();
     // A handle is open or the file is held in memory.
     bool is_open() const { return handle_ != nullptr || in_memory_; }
 

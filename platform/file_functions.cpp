@@ -5,6 +5,8 @@
 #include "platform/file.h"
 #include "platform/platform_time.h"
 
+#include <windows.h>
+
 #include <string.h>
 
 // Reading an existing file while others may also read it (and, since this
@@ -33,9 +35,15 @@ bool write_file(const char* name, const void* bytes, int32_t n)
     File file;
     if (file.open(name, File::CreateAlways) != OpenSucceeded || !file.is_open())
         return false;
-    if (n > 0)
-        ignore(file.write(bytes, n));
-    return true;
+    bool written = n <= 0 || file.write(bytes, n);
+    if (file.finish() && written)
+        return true;
+    // A file cut short would pass for the whole one later, so it goes; the
+    // thread's last error still names the write's failure for the report.
+    uint32_t error = GetLastError();
+    ignore(DeleteFileA(name));
+    SetLastError(error);
+    return false;
 }
 
 bool write_file(const char* name, const String& contents)

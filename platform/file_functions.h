@@ -12,8 +12,9 @@
 int32_t read_file(const char* name, String& contents);
 
 // Creates or replaces the file and writes n bytes (nothing when n <= 0).
-// True when the file could be opened: a failed write is not reported. An
-// empty name opens nothing and gives false.
+// True only when every byte was written and the file closed; otherwise a
+// file that was created is deleted again and the result is false, with the
+// thread's last error telling why. An empty name gives false.
 bool write_file(const char* name, const void* bytes, int32_t n);
 bool write_file(const char* name, const String& contents);
 
