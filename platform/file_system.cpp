@@ -4,8 +4,8 @@
 #include "core/result.h"
 #include "platform/file_attributes.h"
 #include "platform/file_finder.h"
-#include "platform/optional_functions.h"
 #include "platform/path.h"
+#include "platform/restart_registration.h"
 #include "platform/system_locations.h"
 
 #include <windows.h>
@@ -93,6 +93,5 @@ bool delete_file(const String& name, uint32_t options)
         ignore(clear_attributes(name, AttributeReadOnly));
     if (!(options & DeleteAtRestart))
         return DeleteFileA(name.c_str()) != 0;
-    MoveFileExFunction move_file_ex = move_file_ex_function();
-    return move_file_ex && move_file_ex(name.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != 0;
+    return delete_at_restart(name);
 }

@@ -34,5 +34,6 @@ constexpr uint32_t DeleteAtRestart = 2;       // ask the system to delete the fi
 
 // Clears the read-only attribute (unless DeleteKeepReadOnly), then deletes
 // the file now, or with DeleteAtRestart registers it for deletion when the
-// computer restarts (MoveFileExA; false where the system lacks it).
+// computer restarts (delete_at_restart: MoveFileExA on the NT family,
+// wininit.ini elsewhere).
 bool delete_file(const String& name, uint32_t options);

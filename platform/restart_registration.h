@@ -1,0 +1,31 @@
+// Replacing and deleting files at the next restart: MoveFileExA on the NT family, wininit.ini elsewhere.
+#pragma once
+
+#include "core/string.h"
+
+// Registers that target is replaced by new_file when the computer restarts.
+// False when either path is empty, both are the same text, or new_file does
+// not exist. Both short names are taken while both files exist. The target
+// is deleted now (to free its name early) only after the registration
+// succeeded, so a failed registration leaves it untouched. The NT family
+// uses MoveFileExA; where that is missing or fails, and on the other
+// systems, the "[rename]" section of wininit.ini (on the NT family only
+// when wininit.exe is in the Windows directory). On failure the thread's
+// last error tells why.
+bool replace_at_restart(const String& new_file, const String& target);
+
+// Registers that path is deleted when the computer restarts, after clearing
+// its read-only attribute; the same two ways as replace_at_restart, with
+// "NUL" as the new name in wininit.ini.
+bool delete_at_restart(const String& path);
+
+// Inserts the line left=right directly after the "[rename]" heading of
+// wininit.ini in the Windows directory (letters compared without regard to
+// case), or appends the heading and the line (after a line end unless the
+// file ends with one) when the heading is missing. The file is created when
+// missing. False when either text is blank or the file cannot be read or
+// written back whole.
+bool add_rename_entry(const String& left, const String& right);
+
+// The text add_rename_entry writes: content with the entry added.
+String with_rename_entry(const String& content, const String& left, const String& right);
