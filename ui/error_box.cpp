@@ -3,6 +3,7 @@
 
 #include "archive/message_numbers.h"
 #include "core/fatal.h"
+#include "core/message_format.h"
 #include "core/result.h"
 #include "platform/system_error.h"
 #include "ui/ui_state.h"
@@ -38,11 +39,18 @@ void corrupt_installer(UiState& ui, int32_t code)
     const char* format = ui.message(MessageCorruptInstaller);
     if (!*format)
         format = CorruptInstallerFormat;
-    fatal_errorf(format, (int)code);
+    fatal_error(format_message(format, {code}).c_str());
 }
 
 void append_system_error(UiState& ui, String& out, const char* subject)
 {
-    out.append_format("%s %s\r\n%s\r\n", ui.message(MessageFailedOperation), subject ? subject : "",
-                      system_error_text());
+    // The reason is taken first, before the message lookup makes calls that
+    // may change the thread's last error.
+    String reason = system_error_text();
+    out.append(ui.message(MessageFailedOperation));
+    out.append(' ');
+    out.append(subject ? subject : "");
+    out.append("\r\n");
+    out.append(reason);
+    out.append("\r\n");
 }
