@@ -316,6 +316,7 @@ enum ArchiveCode : int32_t {
     CorruptRecordSizeNegative = 71,
     CorruptRecordSizeTooLarge = 72,
     CorruptRecordChecksum = 100,
+    CorruptRecordKind = 110,
 
     // Checks of this engine's own that keep every read inside the payload
     // section and inside the decoded blocks. The codes are chosen from numbers

@@ -1,10 +1,13 @@
 // RunState: the state of one run of the engine, owned by the entry point and passed by reference.
 #pragma once
 
+#include "archive/data_block.h"
 #include "archive/installer_reader.h"
 #include "core/string.h"
+#include "core/vector.h"
 #include "platform/file.h"
 #include "ui/ui_state.h"
+#include "uninstall/uninstall_paths.h"
 
 #include <stdint.h>
 
@@ -18,12 +21,40 @@ struct OwnArchive {
                                 // moved to the run's message table
 };
 
+// One shortcut that file placement asks for; the shortcut phase makes it.
+struct ShortcutEntry {
+    bool desktop = false;
+    bool program_group = false;
+    bool startup = false;
+    bool permanent = false;     // the uninstaller leaves it
+    String target;
+    String name;
+    String icon;                // empty: the target's own icon
+    String arguments;
+};
+
+// What the installation sequence learns and collects between its steps.
+struct InstallProgress {
+    bool reinstall = false;             // an existing installation is being replaced
+    String existing_location;           // InstallLocation of the existing installation
+    String existing_version;            // its DisplayVersion
+    String existing_shared;             // its SharedFiles
+    String uninstall_folder;            // the installation directory joined with UninstallSubdir
+    String activity_log;                // lines about what was done
+    String failure_report;              // one paragraph per failed action; empty: success
+    UninstallPaths uninstall_paths;     // what the uninstaller removes
+    Vector<ShortcutEntry> shortcuts;
+    Vector<String> shared_files;        // paths, with one blank after a permanent one
+    String product_fonts;               // the font list of the uninstall key
+    String associations;                // the association lines of the record
+    bool fonts_changed = false;
+    bool desktop_shortcuts_made = false;
+    DataBlock data;                     // the product's files
+};
+
 // Everything one run knows and changes, from the command line to the exit.
 // The user interface's part (settings, messages, language, title, picture,
-// windows) is the base, so the state goes to the user interface whole. The
-// installation sequence adds its activity log, failure report, uninstall
-// list, shortcut, shared-file and font lists and its reinstall and restart
-// flags here.
+// windows) is the base, so the state goes to the user interface whole.
 //
 // Nothing else in the engine is mutable and process-wide but these caches
 // and hooks, each set once and documented where it lives:
@@ -38,4 +69,5 @@ struct RunState : UiState {
     uint64_t product_flags = 0;     // the script's in the installer, the record's in the uninstaller
     OwnArchive archive;
     String shared_path;             // SharedPath once derived; empty for a product that shares nothing
+    InstallProgress install;
 };

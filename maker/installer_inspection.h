@@ -14,8 +14,6 @@
 constexpr int32_t InspectUnreadable = -10;
 constexpr int32_t InspectVolumeMissing = -11;
 constexpr int32_t InspectVolumeWrong = -12;
-// The code with which the engine's file placement rejects a record's kind.
-constexpr int32_t CorruptRecordKind = 110;
 
 // One check, in the order the engine makes them.
 struct InspectionStep {

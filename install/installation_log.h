@@ -1,0 +1,22 @@
+// The end of an installation: the completion box or the question about the log, and the block appended to "Install.LOG".
+#pragma once
+
+#include "core/string.h"
+
+struct RunState;
+
+// The log's file name in the uninstall folder.
+extern const char* const InstallLogName;
+
+// The block one run appends to the log: the header lines, the activity log
+// (when not blank) with an empty line, and report. date is the local date
+// and time as the log shows it.
+String installation_log_block(const RunState& run, bool reinstall, const String& date, const String& report);
+
+// Tells the user how the installation went: with failures, unless in
+// automatic mode, asks whether to show the log; without, shows the
+// completion text unless in automatic mode or NoCompletionMessage, and
+// adds it to report. Then appends the block to the log when there were
+// failures or the product always writes it, and opens the log when the
+// user asked. report is the run's failure report, copied.
+void finish_installation(RunState& run, bool reinstall, String report);

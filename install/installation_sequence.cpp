@@ -1,0 +1,132 @@
+// The installation sequence: the questions, the directory, the phases in their order, the end.
+#include "install/installation_sequence.h"
+
+#include "archive/message_numbers.h"
+#include "archive/product_flags.h"
+#include "core/result.h"
+#include "install/data_loading.h"
+#include "install/file_deletion.h"
+#include "install/file_placement.h"
+#include "install/installation_directory.h"
+#include "install/installation_log.h"
+#include "install/installation_questions.h"
+#include "install/run_state.h"
+#include "install/uninstall_registration.h"
+#include "platform/file_system.h"
+#include "platform/path.h"
+#include "platform/process.h"
+#include "platform/restart.h"
+#include "ui/progress_window.h"
+#include "ui/question_box.h"
+#include "ui/windows.h"
+#include "uninstall/uninstall_key.h"
+
+namespace {
+
+// The name the background picture is saved under for the uninstaller.
+const char* const SavedBackgroundName = "Installer Background.BMP";
+
+uint32_t pause_time(const RunState& run)
+{
+    return run.archive.parts.script.progress_pause;
+}
+
+bool uninstallable(const RunState& run)
+{
+    return has_flag(run.product_flags, Uninstallable);
+}
+
+// Reads the data and puts the files in place (the sequence's steps up to
+// the placement and the fonts).
+void place_the_files(RunState& run)
+{
+    const InstallScript& script = run.archive.parts.script;
+    create_progress_window(run, !has_flag(run.product_flags, NoCancel));
+    ignore(show_status(run, MessagePreparingStatus));
+    load_file_data(run);
+    if (!script.uninstall_subdir.is_empty())
+        ignore(create_directories(run.install.uninstall_folder));
+    delete_files(run);
+    reset_uninstall_paths(run.install.uninstall_paths);
+    place_files(run);
+    ignore(set_progress(run, 87));
+}
+
+void add_uninstaller_desktop_shortcut(RunState& run)
+{
+    if (!uninstallable(run) || !has_flag(run.product_flags, UninstallerOnDesktop))
+        return;
+    ShortcutEntry* s = run.install.shortcuts.push_back();
+    s->desktop = true;
+    s->target = uninstaller_path(run);
+    s->name = run.message(MessageUninstallShortcutName);
+    s->arguments = uninstall_argument(run.settings.product_name);
+}
+
+void save_background_picture(RunState& run)
+{
+    if (!has_flag(run.product_flags, KeepBackgroundBitmap) || run.background_picture.is_empty())
+        return;
+    String path = join_path(run.install.uninstall_folder, SavedBackgroundName);
+    ignore(run.background_picture.save(path.c_str()));
+    record_uninstall_path(run.install.uninstall_paths, path.c_str(), UninstallFile);
+}
+
+// The shortcuts, the registry and the uninstall information, up to the
+// last status of the progress window.
+void record_the_installation(RunState& run)
+{
+    uint32_t pause = pause_time(run);
+    if (uninstallable(run)) {
+        pause_progress(run, pause);
+        show_stage(run, MessageShortcutsStatus, 90);
+    }
+    add_uninstaller_desktop_shortcut(run);
+    ignore(set_progress(run, 95));
+    pause_progress(run, pause);
+    save_background_picture(run);
+    if (uninstallable(run))
+        register_uninstaller(run);
+    pause_progress(run, pause);
+    show_stage(run, MessageFinishingStatus, 100);
+    if (uninstallable(run))
+        write_uninstall_data(run);
+    pause_progress(run, pause);
+    destroy_progress_window(run);
+}
+
+bool restart_wanted(RunState& run)
+{
+    if (!has_flag(run.product_flags, RestartNeeded))
+        return false;
+    if (run.settings.automatic)
+        return true;
+    return question_box(run, run.message(MessageRestartQuestion), run.message(MessageQuestionCaption));
+}
+
+// Folders that stayed empty (nothing was placed in them) are not left behind.
+void remove_empty_folders(RunState& run)
+{
+    ignore(remove_directory(run.shared_path));
+    ignore(remove_directory(run.install.uninstall_folder));
+    ignore(remove_directory(run.settings.install_directory));
+}
+
+}  // namespace
+
+void run_installation(RunState& run, const String& run_afterwards)
+{
+    ask_before_installing(run);
+    choose_installation_directory(run);
+    run.install.uninstall_folder = join_path(run.settings.install_directory, run.archive.parts.script.uninstall_subdir);
+    place_the_files(run);
+    record_the_installation(run);
+    finish_installation(run, run.install.reinstall, run.install.failure_report);
+    bool restart = restart_wanted(run);
+    remove_empty_folders(run);
+    if (restart)
+        ignore(restart_computer(RestartReboot, false));
+    else if (run.install.failure_report.is_empty() && !run_afterwards.is_empty())
+        ignore(run_process(run_afterwards.c_str(), 0, nullptr));
+    exit_program(run);
+}
