@@ -96,12 +96,27 @@ if(TARGET engine_tests)
   target_sources(engine_tests PRIVATE ui/quillpack.rc)
 endif()
 
+# Two builds of a library with nothing but a version resource, 1.2 and 1.0,
+# which the end-to-end tests install as a system file over older and newer
+# copies.
+foreach(version 1.2 1.0)
+  string(REPLACE "." "_" suffix ${version})
+  string(REPLACE "." ";" parts ${version})
+  list(GET parts 0 major)
+  list(GET parts 1 minor)
+  add_library(qpkver_${suffix} SHARED tests/e2e/fixtures/versioned_library.cpp tests/e2e/fixtures/versioned_library.rc)
+  target_compile_definitions(qpkver_${suffix} PRIVATE QPK_VERSION_MAJOR=${major} QPK_VERSION_MINOR=${minor})
+  set_target_properties(qpkver_${suffix} PROPERTIES PREFIX "" OUTPUT_NAME qpkver-${version})
+  target_link_options(qpkver_${suffix} PRIVATE -s)
+endforeach()
+
 # End-to-end tests: real executables under Wine, driven like a user would.
 file(GLOB E2E_TESTS CONFIGURE_DEPENDS tests/e2e/*_test.py)
 foreach(script ${E2E_TESTS})
   get_filename_component(stem ${script} NAME_WE)
   add_test(NAME e2e_${stem} COMMAND ${PYTHON3} ${script}
-    --engine $<TARGET_FILE:quillpack> --host ${QPK_HOST_DIR} --artifacts ${CMAKE_BINARY_DIR}/artifacts)
+    --engine $<TARGET_FILE:quillpack> --host ${QPK_HOST_DIR} --artifacts ${CMAKE_BINARY_DIR}/artifacts
+    --fixtures ${CMAKE_BINARY_DIR})
   qpk_wine_test(e2e_${stem})
   set_tests_properties(e2e_${stem} PROPERTIES LABELS e2e)
 endforeach()

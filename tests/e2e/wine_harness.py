@@ -53,6 +53,44 @@ def decode_wine_string(text):
     return "".join(out)
 
 
+def _registry_text(data):
+    """A REG_SZ or REG_EXPAND_SZ value from its hex(…) bytes: UTF-16 without the NUL."""
+    return data.decode("utf-16-le").rstrip("\0")
+
+
+def parse_registry_export(raw, key):
+    """The values of key's own section in a .reg export (see registry_key)."""
+    text = raw.decode("utf-16") if raw[:2] in (b"\xff\xfe", b"\xfe\xff") else raw.decode("latin-1")
+    lines, joined = text.replace("\r\n", "\n").split("\n"), []
+    for line in lines:
+        if joined and joined[-1].endswith("\\"):
+            joined[-1] = joined[-1][:-1] + line.strip()
+        else:
+            joined.append(line)
+    values, inside = {}, False
+    for line in joined:
+        if line.startswith("["):
+            inside = line.strip()[1:-1].lower() == key.lower()
+            continue
+        m = re.match(r'^(@|"((?:[^"\\]|\\.)*)")=(.*)$', line) if inside else None
+        if not m:
+            continue
+        name = "" if m.group(1) == "@" else re.sub(r'\\(.)', r"\1", m.group(2))
+        data = m.group(3)
+        if data.startswith('"'):
+            values[name] = ("REG_SZ", re.sub(r'\\(.)', r"\1", data[1:-1]))
+        elif data.startswith("dword:"):
+            values[name] = ("REG_DWORD", int(data[6:], 16))
+        else:
+            kind, _, hexes = data.partition(":")
+            blob = bytes(int(h, 16) for h in hexes.split(",") if h.strip())
+            if kind == "hex(2)":
+                values[name] = ("REG_EXPAND_SZ", _registry_text(blob))
+            else:
+                values[name] = ("REG_BINARY", blob)
+    return values
+
+
 class MessageBox:
     """One message box as Wine traced it; long texts are cut by Wine (truncated)."""
 
@@ -147,6 +185,33 @@ class WineSession:
 
     def drive_c(self, *parts):
         return os.path.join(self.prefix, "drive_c", *parts)
+
+    def host_path(self, windows_path):
+        """The host path of a path on drive C: (case as written)."""
+        drive, rest = windows_path[:2], windows_path[3:]
+        if drive.upper() != "C:":
+            raise ValueError("not on drive C: %r" % windows_path)
+        return self.drive_c(*[part for part in rest.split("\\") if part])
+
+    def registry_key(self, key):
+        """The values of one registry key, read back with reg export: a dict
+        of name to (type, value), or None when the key does not exist. Types
+        are REG_SZ, REG_EXPAND_SZ, REG_DWORD and REG_BINARY (values as text,
+        int and bytes); the default value is named ""."""
+        exported = os.path.join(self.scratch, "export.reg")
+        if os.path.exists(exported):
+            os.remove(exported)
+        if self.wine(["reg", "export", key, exported, "/y"]).returncode != 0 or not os.path.exists(exported):
+            return None
+        return parse_registry_export(open(exported, "rb").read(), key)
+
+    def attributes(self, windows_path):
+        """The attribute letters (A, H, R, S) attrib shows for one file, or None."""
+        out = self.wine(["cmd", "/c", "attrib", windows_path]).stdout.decode("latin-1")
+        for line in out.splitlines():
+            if line.rstrip().lower().endswith(windows_path.lower()):
+                return "".join(sorted(c for c in line[:len(line) - len(windows_path)] if c in "AHRS"))
+        return None
 
     def screenshot(self, label):
         os.makedirs(self.artifacts, exist_ok=True)
@@ -379,6 +444,7 @@ def parse_arguments():
     parser.add_argument("--host", required=True)
     parser.add_argument("--artifacts", required=True)
     parser.add_argument("--wine-base", default=os.environ.get("QPK_WINE_BASE"))
+    parser.add_argument("--fixtures", help="the Windows build tree, which holds the test libraries")
     return parser.parse_args()
 
 

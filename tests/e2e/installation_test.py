@@ -1,0 +1,290 @@
+"""The Quillpack Toolkit example installed under Wine in automatic mode: every
+file's bytes, time and attributes, the deletions and the overwrite, date and
+version rules, the uninstall key value by value, Uninstall.DAT byte for byte
+and the block of Install.LOG; the data block comes from the installer and two
+volume files."""
+import calendar
+import os
+import random
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(__file__))
+from wine_harness import Checks, WineSession, parse_arguments
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
+TOOLKIT = os.path.join(ROOT, "examples", "toolkit")
+PRODUCT = "Quillpack Toolkit"
+UNINSTALL_KEY = "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + PRODUCT
+
+INSTALL = "C:\\Program Files\\Quillpack Toolkit"
+UNINSTALL = INSTALL + "\\Uninstall"
+SHARED = "C:\\Program Files\\Common Files\\Quillpack Examples"
+SYSTEM = "C:\\windows\\system32"
+FONTS = "C:\\windows\\Fonts"
+NOTES = "C:\\Program Files\\Quillpack Toolkit Notes"
+
+
+def utc(*fields):
+    return calendar.timegm(fields + (0,) * (6 - len(fields)))
+
+
+# Every packed file is dated SOURCE_TIME; the prefix's zone is UTC, so the
+# installed files carry it exactly.
+SOURCE_TIME = utc(2021, 3, 4, 5, 6, 7)
+UNINSTALLER_TIME = utc(2020, 5, 1, 12, 0, 0)
+
+
+def prepare_product(scratch, fixtures, engine):
+    """A copy of the example with its system library and a payload that does
+    not compress, the engine's size and 96 KB more (see build_with_two_volumes),
+    all dated SOURCE_TIME."""
+    product = os.path.join(scratch, "toolkit")
+    shutil.copytree(TOOLKIT, product)
+    shutil.copyfile(os.path.join(fixtures, "qpkver-1.2.dll"), os.path.join(product, "qpkver.dll"))
+    generator = random.Random(11)
+    with open(os.path.join(product, "payload.bin"), "wb") as out:
+        out.write(bytes(generator.getrandbits(8) for _ in range(os.path.getsize(engine) + 96 * 1024)))
+    for folder, _, names in os.walk(product):
+        for name in names:
+            os.utime(os.path.join(folder, name), (SOURCE_TIME, SOURCE_TIME))
+    return product
+
+
+def qpkmake(host, *args):
+    return subprocess.run([os.path.join(host, "qpkmake")] + list(args), capture_output=True, text=True, timeout=120)
+
+
+def source(product, name):
+    return open(os.path.join(product, name), "rb").read()
+
+
+def seed(wine, path, content, when):
+    """Places a file in the prefix before the installation, dated when."""
+    host = wine.host_path(path)
+    os.makedirs(os.path.dirname(host), exist_ok=True)
+    with open(host, "wb") as out:
+        out.write(content)
+    os.utime(host, (when, when))
+
+
+# What lies in the prefix before the installation: (path, content, time).
+def seeded_files(fixtures):
+    old_library = open(os.path.join(fixtures, "qpkver-1.0.dll"), "rb").read()
+    return [
+        (INSTALL + "\\stale\\always.txt", b"any", utc(2010, 1, 1)),
+        (INSTALL + "\\stale\\date-not-before.txt", b"2001", utc(2001, 2, 3)),
+        (INSTALL + "\\stale\\date-not-after.txt", b"2005", utc(2005, 2, 3)),
+        (INSTALL + "\\stale\\date-is.txt", b"same day", utc(2001, 6, 15, 10, 30)),
+        (INSTALL + "\\stale\\size-is.txt", b"0123456789", utc(2010, 1, 1)),
+        (INSTALL + "\\stale\\size-at-least.txt", b"x" * 999, utc(2010, 1, 1)),
+        (INSTALL + "\\stale\\size-at-most.txt", b"12345", utc(2010, 1, 1)),
+        (INSTALL + "\\stale\\locked.txt", b"locked", utc(2010, 1, 1)),
+        (INSTALL + "\\always.txt", b"old always\r\n", utc(2010, 1, 1)),
+        (INSTALL + "\\never.txt", b"old never\r\n", utc(2010, 1, 1)),
+        (INSTALL + "\\if-exists.txt", b"old if-exists\r\n", utc(2010, 1, 1)),
+        (INSTALL + "\\if-missing.txt", b"old if-missing\r\n", utc(2010, 1, 1)),
+        (SHARED + "\\toolkit.dat", b"newer shared data\r\n", utc(2030, 1, 1)),
+        (SYSTEM + "\\qpkver.dll", old_library, utc(2000, 1, 1)),
+    ]
+
+
+# After the installation: (path, source file or seeded bytes, time, attributes).
+def expected_files(product, fixtures):
+    placed = SOURCE_TIME
+    return [
+        (INSTALL + "\\bin\\tool.bat", source(product, "bin/tool.bat"), placed, ""),
+        (INSTALL + "\\docs\\guide.txt", source(product, "docs/guide.txt"), placed, "R"),
+        (INSTALL + "\\docs\\hidden.txt", source(product, "docs/hidden.txt"), placed, "H"),
+        (INSTALL + "\\always.txt", source(product, "overwrite/always.txt"), placed, ""),
+        (INSTALL + "\\never.txt", b"old never\r\n", utc(2010, 1, 1), None),
+        (INSTALL + "\\if-exists.txt", source(product, "overwrite/if-exists.txt"), placed, ""),
+        (INSTALL + "\\if-missing.txt", b"old if-missing\r\n", utc(2010, 1, 1), None),
+        (INSTALL + "\\if-missing-new.txt", source(product, "overwrite/if-missing-new.txt"), placed, ""),
+        (SHARED + "\\toolkit.dat", b"newer shared data\r\n", utc(2030, 1, 1), None),
+        (SYSTEM + "\\qpkver.dll", source(product, "qpkver.dll"), placed, ""),
+        (FONTS + "\\toolkit.fon", source(product, "fonts/toolkit.fon"), placed, ""),
+        (INSTALL + "\\renamed notes.txt", source(product, "docs/notes.txt"), placed, ""),
+        (INSTALL + "\\extra\\notes.txt", source(product, "docs/notes.txt"), placed, ""),
+        (NOTES + "\\notes.txt", source(product, "docs/notes.txt"), placed, ""),
+        (UNINSTALL + "\\uninstall-help.txt", source(product, "docs/uninstall-help.txt"), placed, ""),
+        (INSTALL + "\\payload.bin", source(product, "payload.bin"), placed, ""),
+        (INSTALL + "\\stale\\date-not-after.txt", b"2005", utc(2005, 2, 3), None),
+        (INSTALL + "\\stale\\size-at-least.txt", b"x" * 999, utc(2010, 1, 1), None),
+    ]
+
+
+DELETED = ["always", "date-not-before", "date-is", "size-is", "size-at-most", "locked"]
+
+
+def expected_paths():
+    """The path list of Uninstall.DAT, in the order the files are placed."""
+    lines = ["~" + INSTALL + "\\bin", INSTALL + "\\bin\\tool.bat",
+             "~" + INSTALL + "\\docs", INSTALL + "\\docs\\guide.txt", INSTALL + "\\docs\\hidden.txt",
+             INSTALL + "\\always.txt", INSTALL + "\\if-exists.txt", INSTALL + "\\if-missing.txt",
+             INSTALL + "\\if-missing-new.txt", INSTALL + "\\renamed notes.txt",
+             "~" + INSTALL + "\\extra", INSTALL + "\\extra\\notes.txt",
+             "~" + NOTES, NOTES + "\\notes.txt",
+             UNINSTALL + "\\uninstall-help.txt", INSTALL + "\\payload.bin"]
+    return "".join(line + "\r\n" for line in lines)
+
+
+def check_files(wine, checks, product, fixtures):
+    for path, content, when, attributes in expected_files(product, fixtures):
+        host = wine.host_path(path)
+        if not os.path.exists(host):
+            checks.check(False, "%s: missing" % path)
+            continue
+        checks.check(open(host, "rb").read() == content, "%s: content differs" % path)
+        checks.check(int(os.path.getmtime(host)) == when,
+                     "%s: time %d, want %d" % (path, os.path.getmtime(host), when))
+        if attributes is not None:
+            # Wine shows the archive attribute on every file, so only the
+            # read-only, hidden and system attributes are compared.
+            got = (wine.attributes(path) or "").replace("A", "")
+            checks.check(got == attributes, "%s: attributes %r, want %r" % (path, got, attributes))
+    for name in DELETED:
+        path = INSTALL + "\\stale\\%s.txt" % name
+        checks.check(not os.path.exists(wine.host_path(path)), "%s: not deleted" % path)
+
+
+def expected_key_values(wine, installer):
+    uninstaller = UNINSTALL + "\\Remove Toolkit.exe"
+    return {
+        "UninstallString": ("REG_SZ", '"%s" /u:"%s"' % (uninstaller, PRODUCT)),
+        "QuietUninstallString": ("REG_SZ", '"%s" /a /u:"%s"' % (uninstaller, PRODUCT)),
+        "DisplayName": ("REG_SZ", PRODUCT),
+        "InstallSource": ("REG_SZ", installer),
+        "DisplayVersion": ("REG_SZ", "2.15"),
+        "Publisher": ("REG_SZ", "Quillpack Examples"),
+        "VersionMajor": ("REG_DWORD", 2),
+        "VersionMinor": ("REG_DWORD", 15),
+        "ProductStartMenu": ("REG_SZ", "Quillpack Examples\\Quillpack Toolkit"),
+        "SharedPath": ("REG_SZ", SHARED),
+        "ProductFonts": ("REG_SZ", '"Quillpack Toolkit" "toolkit.fon" '),
+        "SharedFiles": ("REG_SZ", '"%s\\toolkit.dat";"%s\\qpkver.dll "' % (SHARED, SYSTEM)),
+        "UninstallSubdir": ("REG_SZ", "Uninstall"),
+        "DisplayTitle": ("REG_SZ", PRODUCT),
+        "TopColor": ("REG_DWORD", None),
+        "BottomColor": ("REG_DWORD", None),
+        "MonoColor": ("REG_DWORD", None),
+        "HelpLink": ("REG_SZ", "https://example.invalid/quillpack-toolkit"),
+        "NoModify": ("REG_DWORD", 1),
+        "Readme": ("REG_EXPAND_SZ", INSTALL + "\\readme.txt"),
+        "InstallLocation": ("REG_SZ", INSTALL),
+        "InstallDate": ("REG_SZ", re.compile(r"^\d{1,2}/\d{1,2}/\d\d \d{1,2}:\d\d:\d\d[ap]$")),
+        "ProductFlags": ("REG_SZ", re.compile(r"^\d+$")),
+    }
+
+
+def check_uninstall_key(wine, checks, installer):
+    values = wine.registry_key(UNINSTALL_KEY)
+    checks.check(values is not None, "uninstall key exists")
+    values = values or {}
+    for name, (kind, want) in expected_key_values(wine, installer).items():
+        got = values.get(name)
+        if got is None:
+            checks.check(False, "uninstall key: %s missing" % name)
+            continue
+        matched = got[0] == kind and (want is None or (want.match(got[1]) if hasattr(want, "match") else got[1] == want))
+        checks.check(matched, "uninstall key: %s = %r, want %s %r" % (name, got, kind, want))
+    for absent in ("TitleColor", "ProductRegistry", "UninstallBatch1", "UninstallBatch2", "ShortcutMode"):
+        checks.check(absent not in values, "uninstall key: %s should be absent, is %r" % (absent, values.get(absent)))
+
+
+def check_uninstall_data(wine, checks):
+    data = open(wine.host_path(UNINSTALL + "\\Uninstall.DAT"), "rb").read().decode("latin-1")
+    paths, marker, strings = data.partition("\r\n\r\n[Strings]\r\n")
+    checks.check(paths == expected_paths(), "Uninstall.DAT paths:\n%r\nwant\n%r" % (paths, expected_paths()))
+    numbers = [int(n) for n in re.findall(r"(?m)^~(\d+)\r?$", strings)]
+    checks.check(numbers == [10, 15, 20, 30, 34, 35, 53, 55, 56, 57, 58, 59],
+                 "Uninstall.DAT message numbers %r" % numbers)
+    checks.check("[Associations]" not in data and not data.endswith("\0"), "Uninstall.DAT has no associations")
+
+
+def expected_activity(product):
+    lines = ["Deleted file: %s\\stale\\%s.txt" % (INSTALL, name) for name in
+             ["always", "date-not-before", "date-is", "size-is", "size-at-most", "locked"]]
+    lines += ["bin\\tool.bat -> %s\\bin\\tool.bat" % INSTALL,
+              "docs\\guide.txt -> %s\\docs\\guide.txt" % INSTALL,
+              "docs\\hidden.txt -> %s\\docs\\hidden.txt" % INSTALL,
+              "always.txt -> %s\\always.txt" % INSTALL,
+              "if-exists.txt -> %s\\if-exists.txt" % INSTALL,
+              "if-missing-new.txt -> %s\\if-missing-new.txt" % INSTALL,
+              "%s\\toolkit.dat is up to date." % SHARED,
+              "%s\\qpkver.dll is out of date and will be replaced." % SYSTEM,
+              "qpkver.dll -> %s\\qpkver.dll" % SYSTEM,
+              "toolkit.fon -> %s\\toolkit.fon" % FONTS,
+              "renamed notes.txt -> %s\\renamed notes.txt" % INSTALL,
+              "notes.txt -> %s\\extra\\notes.txt" % INSTALL,
+              "notes.txt -> %s\\notes.txt" % NOTES,
+              "uninstall-help.txt -> %s\\uninstall-help.txt" % UNINSTALL,
+              "payload.bin -> %s\\payload.bin" % INSTALL]
+    return "".join(line + "\r\n" for line in lines)
+
+
+def check_log(wine, checks, product):
+    log = open(wine.host_path(UNINSTALL + "\\Install.LOG"), "rb").read().decode("latin-1")
+    header = re.match(r"\r\nInstallation log for: Quillpack Toolkit\r\n"
+                      r"Install date: \d{1,2}-[A-Z][a-z]{2}-\d{4} \d{1,2}:\d\d:\d\d[ap]\r\n"
+                      r"Install type: New\r\n"
+                      r"Install location: (.*)\r\n"
+                      r"Installer version: 9\.2\r\n"
+                      r"Product version: 2\.15\r\n\r\n", log)
+    checks.check(header is not None and header.group(1) == INSTALL, "Install.LOG header: %r" % log[:300])
+    rest = log[header.end():] if header else ""
+    want = expected_activity(product) + "\r\n" + "Quillpack Toolkit is installed.\r\n\r\n"
+    checks.check(rest == want, "Install.LOG after the header:\n%r\nwant\n%r" % (rest, want))
+
+
+def build_with_two_volumes(checks, host, engine, product, scratch):
+    """The installer and two volume files beside it: the volume size leaves
+    the installer a little data, the first volume takes about an engine's
+    size and the second the rest of the payload."""
+    installer = os.path.join(scratch, "toolkit-setup.exe")
+    volume_size = os.path.getsize(engine) + 16 * 1024
+    built = qpkmake(host, "build", os.path.join(product, "toolkit.qpk"), "-o", installer, "--stub", engine,
+                    "--volume-size", str(volume_size))
+    checks.check(built.returncode == 0, "qpkmake build: %s%s" % (built.stdout, built.stderr))
+    volumes = sorted(name for name in os.listdir(scratch) if name.upper().endswith(".QPK"))
+    checks.check(volumes == ["toolkit-setup2.QPK", "toolkit-setup3.QPK"], "volume files %r" % volumes)
+    return installer, volumes
+
+
+def main():
+    options = parse_arguments()
+    checks = Checks()
+    scratch = tempfile.mkdtemp(prefix="qpk-installation-")
+    try:
+        product = prepare_product(scratch, options.fixtures, options.engine)
+        media = os.path.join(scratch, "media")
+        os.mkdir(media)
+        installer, volumes = build_with_two_volumes(checks, options.host, options.engine, product, media)
+        with WineSession(options.wine_base, options.artifacts, "installation") as wine:
+            target = wine.drive_c("media")
+            shutil.copytree(media, target)
+            windows_installer = "C:\\media\\toolkit-setup.exe"
+            for path, content, when in seeded_files(options.fixtures):
+                seed(wine, path, content, when)
+            with checks.step("automatic installation", wine):
+                result = wine.run(os.path.join(target, "toolkit-setup.exe"), ["/a"], timeout=120)
+                checks.check(not result.timed_out and result.exit_code == 1,
+                             "automatic installation: exit code %r" % result.exit_code)
+                checks.check(result.boxes == [], "automatic installation: no boxes, got %r" % result.boxes)
+            with checks.step("installed files", wine):
+                check_files(wine, checks, product, options.fixtures)
+            with checks.step("uninstall key", wine):
+                check_uninstall_key(wine, checks, windows_installer)
+            with checks.step("Uninstall.DAT", wine):
+                check_uninstall_data(wine, checks)
+            with checks.step("Install.LOG", wine):
+                check_log(wine, checks, product)
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+    checks.finish()
+
+
+main()
