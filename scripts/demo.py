@@ -38,8 +38,24 @@ def show(wine, program, arguments, label):
     print("  exit code: %s%s" % (result.exit_code, " (timed out)" if result.timed_out else ""))
 
 
+def show_installation(wine):
+    """What the automatic installation left: the files and the uninstall key."""
+    folder = wine.drive_c("Program Files", "Quillpack Demo")
+    print("\n  installed in C:\\Program Files\\Quillpack Demo:")
+    for directory, _, names in sorted(os.walk(folder)):
+        for name in sorted(names):
+            path = os.path.join(directory, name)
+            print("    %-40s %8d bytes" % (os.path.relpath(path, folder).replace("/", "\\"), os.path.getsize(path)))
+    key = "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Quillpack Demo"
+    values = wine.registry_key(key) or {}
+    print("  uninstall key %s:" % key)
+    for name in sorted(values):
+        print("    %-22s %-13s %r" % (name, values[name][0], values[name][1]))
+
+
 with WineSession(options.wine_base, options.artifacts, "demo") as wine:
-    show(wine, setup, [], "install")
+    show(wine, setup, ["/a"], "install")
+    show_installation(wine)
     show(wine, engine, ["/?"], "usage")
 print("\nscreenshots: %s" % options.artifacts)
 print("engine size: %d bytes; installer size: %d bytes" % (os.path.getsize(engine), os.path.getsize(setup)))
