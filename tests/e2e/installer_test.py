@@ -1,5 +1,5 @@
-"""Installers made by qpkmake under Wine: the demo product's installer gets
-past reading its archive, damaged copies end with the corrupt-installer box
+"""Installers made by qpkmake under Wine: the demo product's installer reads
+its archive and asks its first question, damaged copies end with the corrupt-installer box
 and the code of the check that failed, a newer format with the version
 message, and the bare engine explains that it has no archive. qpkmake verify
 agrees with the engine on every copy."""
@@ -11,6 +11,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(__file__))
+from installer_bytes import CORRUPT, damaged_copy, error_code_drawn
 from wine_harness import Checks, WineSession, parse_arguments
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -22,45 +23,19 @@ NO_ARCHIVE = ("This program performs installations and uninstallations.\r\n"
               "You should not delete this program or execute it directly.")
 NEWER = ("The installer version (9.2) does not match the version of QPKU (9.3).  "
          "Close all applications and reinstall QPKU.")
-SCRIPT_READ = "The installation script was read."
-CORRUPT = ("This installation program is corrupt.  This is usually caused by a faulty download, but it can "
-           "also be caused by a virus on your computer.  The installation cannot proceed.\r\n\r\n"
-           "Delete the corrupted installer (to prevent caching), then re-download it.  If the problem persists, "
-           "check your system for viruses.\r\n\r\nError code: %d")
 WELCOME = "This will install Quillpack Demo, a small example of what a Quillpack installer carries."
 
 
-def payload_offset(data):
-    """The file offset of the .qpku section's raw data."""
-    pe = struct.unpack_from("<I", data, 0x3C)[0]
-    count = struct.unpack_from("<H", data, pe + 6)[0]
-    table = pe + 24 + struct.unpack_from("<H", data, pe + 20)[0]
-    for i in range(count):
-        entry = table + 40 * i
-        if data[entry:entry + 8].rstrip(b"\0") == b".qpku":
-            return struct.unpack_from("<I", data, entry + 20)[0]
-    raise ValueError("no payload section")
+def flip_script_byte(data, payload):
+    data[payload.sizes_at + 4 * payload.file_count + 40] ^= 0x5A
 
 
-def damaged_copy(source, target, change):
-    data = bytearray(open(source, "rb").read())
-    change(data, payload_offset(data))
-    with open(target, "wb") as out:
-        out.write(data)
-    return target
+def break_magic(data, payload):
+    data[payload.start:payload.start + 4] = b"\0\0\0\0"
 
 
-def flip_script_byte(data, start):
-    file_count = struct.unpack_from("<i", data, start + 24)[0]
-    data[start + 36 + 4 * file_count + 40] ^= 0x5A
-
-
-def break_magic(data, start):
-    data[start:start + 4] = b"\0\0\0\0"
-
-
-def newer_version(data, start):
-    struct.pack_into("<i", data, start + 4, 930)
+def newer_version(data, payload):
+    struct.pack_into("<i", data, payload.start + 4, 930)
 
 
 def qpkmake(host, *args):
@@ -68,17 +43,15 @@ def qpkmake(host, *args):
 
 
 def check_reads_archive(wine, checks, installer):
-    """The installer shows either the welcome prompt (answered No) or, while
-    the installation sequence is missing, the fatal box that says the script
-    was read; nothing about damage."""
+    """The installer reads its archive and asks the welcome question, which
+    is answered No; nothing about damage."""
     running = wine.start(installer)
     boxes = running.wait_for_box(1, timeout=60)
     text = boxes[0].text if boxes else ""
-    checks.check(text.startswith(WELCOME) or text.startswith(SCRIPT_READ),
-                 "demo installer: first box %r, want the welcome prompt or the script-read box" % text)
+    checks.check(text.startswith(WELCOME), "demo installer: first box %r, want the welcome prompt" % text)
     checks.check("Error code" not in text and "no installation archive" not in text,
                  "demo installer: no damage reported (%r)" % text)
-    running.answer_box("n" if text.startswith(WELCOME) else "Return")
+    running.answer_box("n")
     result = running.finish(timeout=60)
     checks.check(not result.timed_out, "demo installer: finished in time")
     checks.check(result.exit_code == 1, "demo installer: exit code %r, want 1" % result.exit_code)
@@ -95,12 +68,9 @@ def check_box(wine, checks, label, program, want):
 
 
 def corrupt_with_code(*codes):
-    """The corrupt-installer box with one of the codes. Wine cuts the traced
-    box text, so the code is read from the font trace, which shows every line
-    the box draws."""
+    """The corrupt-installer box with one of the codes."""
     def accept(box, log, code):
-        drawn = 'NtGdiExtTextOutW' in log and ('L"Error code: %d"' % code) in log
-        return box.matches(CORRUPT % code) and drawn
+        return box.matches(CORRUPT % code) and error_code_drawn(log, code)
     return [lambda box, log, code=code: accept(box, log, code) for code in codes]
 
 
