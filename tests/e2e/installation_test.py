@@ -2,12 +2,13 @@
 file's bytes, time and attributes, the deletions and the overwrite, date and
 version rules, the uninstall key value by value, Uninstall.DAT byte for byte
 and the block of Install.LOG; the data block comes from the installer and two
-volume files."""
+volume files, with the prompts for a missing and a wrong one."""
 import calendar
 import os
 import random
 import re
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -254,6 +255,55 @@ def build_with_two_volumes(checks, host, engine, product, scratch):
     return installer, volumes
 
 
+NEXT_VOLUME = "Setup needs volume %d.  Put it beside the installer (drive C:) and press OK."
+WRONG_VOLUME = "That is not the right volume.\r\n\r\n"
+CONFIRM_CANCEL = "Do you really want to cancel the installation of Quillpack Toolkit?"
+
+
+def cancel_at_a_missing_volume(wine, checks, installer, media):
+    """Volume 2 is missing: the prompt, Cancel, the question answered Yes;
+    the run ends without an uninstall key."""
+    second = os.path.join(media, "toolkit-setup2.QPK")
+    os.rename(second, second + ".away")
+    running = wine.start(installer, ["/a"])
+    boxes = running.wait_for_box(1, timeout=60)
+    checks.check(boxes and boxes[0].text == NEXT_VOLUME % 2, "missing volume: prompt %r" % boxes)
+    running.answer_box("Escape")
+    boxes = running.wait_for_box(2, timeout=30)
+    checks.check(boxes and boxes[1].text == CONFIRM_CANCEL, "cancel: question %r" % boxes)
+    running.answer_box("y")
+    result = running.finish(timeout=60)
+    checks.check(result.exit_code == 1 and len(result.boxes) == 2, "cancel: exit code %r, boxes %r"
+                 % (result.exit_code, result.boxes))
+    checks.check(wine.registry_key(UNINSTALL_KEY) is None, "cancel: no uninstall key")
+    os.rename(second + ".away", second)
+
+
+def install_through_volume_prompts(wine, checks, installer, media):
+    """The automatic installation, with volume 2 missing at first and volume
+    3 carrying the wrong serial: the prompt without and then with the wrong
+    volume's line, each answered once the file is right."""
+    second = os.path.join(media, "toolkit-setup2.QPK")
+    third = os.path.join(media, "toolkit-setup3.QPK")
+    os.rename(second, second + ".away")
+    right = open(third, "rb").read()
+    with open(third, "wb") as out:
+        out.write(struct.pack("<i", struct.unpack_from("<i", right)[0] + 1000) + right[4:])
+    running = wine.start(installer, ["/a"])
+    boxes = running.wait_for_box(1, timeout=60)
+    checks.check(boxes and boxes[0].text == NEXT_VOLUME % 2, "missing volume: prompt %r" % boxes)
+    os.rename(second + ".away", second)
+    running.answer_box("Return")
+    boxes = running.wait_for_box(2, timeout=60)
+    checks.check(boxes and boxes[1].text == WRONG_VOLUME + NEXT_VOLUME % 3, "wrong volume: prompt %r" % boxes)
+    with open(third, "wb") as out:
+        out.write(right)
+    running.answer_box("Return")
+    result = running.finish(timeout=120)
+    checks.check(not result.timed_out and result.exit_code == 1 and len(result.boxes) == 2,
+                 "installation through the prompts: exit code %r, boxes %r" % (result.exit_code, result.boxes))
+
+
 def main():
     options = parse_arguments()
     checks = Checks()
@@ -269,11 +319,11 @@ def main():
             windows_installer = "C:\\media\\toolkit-setup.exe"
             for path, content, when in seeded_files(options.fixtures):
                 seed(wine, path, content, when)
+            installer_in_prefix = os.path.join(target, "toolkit-setup.exe")
+            with checks.step("cancel at a volume prompt", wine):
+                cancel_at_a_missing_volume(wine, checks, installer_in_prefix, target)
             with checks.step("automatic installation", wine):
-                result = wine.run(os.path.join(target, "toolkit-setup.exe"), ["/a"], timeout=120)
-                checks.check(not result.timed_out and result.exit_code == 1,
-                             "automatic installation: exit code %r" % result.exit_code)
-                checks.check(result.boxes == [], "automatic installation: no boxes, got %r" % result.boxes)
+                install_through_volume_prompts(wine, checks, installer_in_prefix, target)
             with checks.step("installed files", wine):
                 check_files(wine, checks, product, options.fixtures)
             with checks.step("uninstall key", wine):
