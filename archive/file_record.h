@@ -25,8 +25,10 @@ struct FileRecord {
 };
 
 // True when an archive name stays below the folder it is joined to: not
-// empty, no drive letter or other ':', not starting with a backslash (so
-// neither absolute nor a network name), and no ".." component.
+// empty, no drive letter or other ':', not starting with a backslash or a
+// slash (so neither absolute nor a network name), and no ".." component,
+// with '/' counted as a separator as Windows counts it. The maker refuses
+// the same names, so that it never builds an installer the engine rejects.
 bool is_contained_name(const char* name);
 
 // Reads the record at the cursor, whose contents are size bytes (the

@@ -106,6 +106,11 @@ if(QPK_CLANGXX)
   # number of inputs, with a fixed seed.
   qpk_fuzz_test(script SOURCES ${ARCHIVE_SOURCES} HEADERS archive/*.h
     RUN -seed=1 -runs=5000 -max_len=8192)
+  # The data block's assembly, decoding and record reader: seeds of records
+  # from the maker's writer, plain, compressed and split into volumes; a run
+  # bounded by its number of inputs, with a fixed seed.
+  qpk_fuzz_test(data_block SOURCES ${ARCHIVE_SOURCES} HEADERS archive/*.h
+    RUN -seed=1 -runs=20000 -max_len=4096)
 endif()
 
 # The codec's benchmark against zlib and LZ4, built when both are installed

@@ -2,6 +2,7 @@
 #include "maker/data_block_writer.h"
 
 #include "archive/checksum.h"
+#include "archive/file_record.h"
 #include "archive/layout.h"
 #include "core/memory_stream.h"
 #include "core/result.h"
@@ -19,6 +20,11 @@ static bool check_file(const PackagedFile& f, String& error)
 {
     if (f.name.is_empty()) {
         error.format("a file has an empty name (code %d)", CorruptRecordName);
+        return false;
+    }
+    if (!is_contained_name(f.name.c_str())) {
+        error.format("%s: the name leaves the installation directory (code %d)", f.name.c_str(),
+                     CorruptRecordNameEscapes);
         return false;
     }
     for (const String* t : { &f.name, &f.text, &f.icon_file, &f.arguments, &f.destination }) {

@@ -11,9 +11,11 @@
 // block), and each file's size to sizes. An IconFile text is written only
 // when the flags ask for a shortcut (FileRecordIconFlags), as the engine
 // reads it only then. False, with error naming the file and block and sizes
-// unchanged, when a record cannot be stored: an empty name, a text holding a
-// 0 byte, a kind the engine rejects, a file larger than MaxFileSize, an icon
-// file for a record without a shortcut, or a block past the 32-bit limit.
+// unchanged, when a record cannot be stored: an empty name, a name that
+// would leave the installation directory (is_contained_name in
+// archive/file_record.h), a text holding a 0 byte, a kind the engine
+// rejects, a file larger than MaxFileSize, an icon file for a record
+// without a shortcut, or a block past the 32-bit limit.
 bool write_data_block(const Vector<PackagedFile>& files, String& block, Vector<int32_t>& sizes, String& error);
 
 // The data block as it is stored: compressed as one codec block at level

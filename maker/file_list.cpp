@@ -1,6 +1,7 @@
 // Expanding the [Files] lines: wildcards in sorted order, names inside the archive, contents and times.
 #include "maker/file_list.h"
 
+#include "archive/file_record.h"
 #include "maker/host_files.h"
 #include "maker/project_file_path.h"
 
@@ -78,6 +79,14 @@ static bool archive_name(const Project& project, const FileSpec& spec, const Str
     else if (matches > 1) {
         error.format("%s:%d: Name gives one file's name, but '%s' matches %d files; end it with \\ to name a "
                      "folder", project.path.c_str(), spec.line, spec.source.c_str(), matches);
+        return false;
+    }
+    // The engine joins the name to the installation directory and refuses
+    // one that would leave it, so such an installer would never install.
+    if (!is_contained_name(name.c_str())) {
+        error.format("%s:%d: the archive name '%s' leaves the installation directory; it must not hold a drive, "
+                     "a ':' or a '..' part, nor start with a backslash", project.path.c_str(), spec.line,
+                     name.c_str());
         return false;
     }
     return true;

@@ -20,6 +20,7 @@ bool wildcard_match(const char* pattern, const char* name);
 // time in UTC, no later than clamp_seconds when that is not negative (the
 // SOURCE_DATE_EPOCH convention). newest_seconds receives the newest time
 // recorded (-1 without files). False, with error naming the project file
-// and line, when a source cannot be read or a wildcard matches nothing.
+// and line, when a source cannot be read, a wildcard matches nothing or a
+// name would leave the installation directory (is_contained_name).
 bool collect_files(const Project& project, int64_t clamp_seconds, Vector<PackagedFile>& files,
                    int64_t& newest_seconds, String& error);

@@ -2,9 +2,9 @@
 #include "maker/installer_inspection.h"
 
 #include "archive/checksum.h"
-#include "archive/codec.h"
+#include "archive/data_block.h"
+#include "archive/file_record.h"
 #include "archive/layout.h"
-#include "archive/product_flags.h"
 #include "core/result.h"
 #include "maker/host_files.h"
 #include "maker/pe_checksum.h"
@@ -128,60 +128,103 @@ static bool read_archive(InstallerInspection& in)
     return report_script_steps(in, ArchiveOk) && report_uninstaller_image(in, code);
 }
 
-// One volume file: its serial and how much it adds, as the engine checks
-// them (a missing file and a wrong one send the engine back to its prompt).
-static bool read_volume(InstallerInspection& in, int32_t number, int32_t serial, int32_t missing)
+// One volume file as the inspection found it.
+struct FoundVolume {
+    String name;
+    int32_t length = -1;        // -1: it could not be read
+    int32_t serial = 0;
+};
+
+// The volume files beside the installer, read whole from the host. Where
+// the engine would prompt the user, the inspection notes why and gives up,
+// so every volume is looked for once.
+class HostVolumes : public VolumeSource {
+public:
+    explicit HostVolumes(const InstallerInspection& in) : in_(in) {}
+
+    bool open_volume(int32_t number) override
+    {
+        FoundVolume& v = *found.push_back();
+        v.name = host_directory_part(in_.path)
+            + String::formatted(VolumeNameFormat, in_.script.volume_base_name.c_str(), number);
+        if (!read_host_file(v.name.c_str(), bytes_, why))
+            return false;
+        v.length = bytes_.length();
+        v.serial = bytes_.int32_at(0);
+        return true;
+    }
+    int64_t volume_size() override { return bytes_.length(); }
+    bool read_volume(int32_t offset, void* destination, int32_t n) override
+    {
+        if (offset < 0 || n < 0 || (int64_t)offset + n > bytes_.length())
+            return false;
+        memcpy(destination, bytes_.c_str() + offset, (size_t)n);
+        return true;
+    }
+    void close_volume() override { bytes_.clear(); }
+    bool try_again(int32_t number, int32_t attempts) override
+    {
+        refusal = attempts == 1 ? InspectVolumeMissing : InspectVolumeWrong;
+        if (refusal == InspectVolumeWrong) {
+            const FoundVolume& v = *found.get(found.count() - 1);
+            uint32_t expected = (uint32_t)in_.script.volume_serial + (uint32_t)(number - FirstVolumeNumber);
+            why.format("%s: serial %d, %d bytes; expected serial %d", v.name.c_str(), v.serial, v.length,
+                       (int32_t)expected);
+        }
+        return false;
+    }
+
+    Vector<FoundVolume> found;      // in the order they were looked for
+    int32_t refusal = ArchiveOk;    // why the last one was not taken
+    String why;
+
+private:
+    const InstallerInspection& in_;
+    String bytes_;
+};
+
+// One step per volume accepted, then one for the failure that ended the
+// assembly, in the words of the step the engine would have stopped at.
+static bool report_volumes(InstallerInspection& in, const HostVolumes& volumes, int32_t code, int32_t present)
 {
-    String name = host_directory_part(in.path)
-        + String::formatted(VolumeNameFormat, in.script.volume_base_name.c_str(), number);
-    String bytes, reason;
-    if (!read_host_file(name.c_str(), bytes, reason))
-        return step(in, "volume file", InspectVolumeMissing, reason);
-    int32_t found = bytes.int32_at(0);
-    if (bytes.length() <= (int32_t)sizeof(VolumeHeader) || found != serial)
-        return step(in, "volume file", InspectVolumeWrong,
-                    String::formatted("%s: serial %d, %d bytes; expected serial %d", name.c_str(), found,
-                                      bytes.length(), serial));
-    int32_t n = bytes.length() - (int32_t)sizeof(VolumeHeader);
-    if (n > missing)
-        return step(in, "volume file", CorruptVolumeTooLong,
-                    String::formatted("%s holds %d bytes, only %d are missing", name.c_str(), n, missing));
-    in.stored_data.append(bytes.c_str() + sizeof(VolumeHeader), n);
-    ++in.volume_count;
-    return step(in, "volume file", ArchiveOk, String::formatted("%s: serial %d, %d bytes", name.c_str(), serial, n));
+    int32_t missing = in.header.fields.data_block_size - present;
+    for (int32_t i = 0; i < in.data.volume_count; ++i) {
+        const FoundVolume& v = *volumes.found.get(i);
+        int32_t n = v.length - (int32_t)sizeof(VolumeHeader);
+        missing -= n;
+        step(in, "volume file", ArchiveOk, String::formatted("%s: serial %d, %d bytes", v.name.c_str(), v.serial, n));
+    }
+    if (code == ArchiveOk)
+        return true;
+    if (code == ArchiveVolumeAbandoned)
+        return step(in, "volume file", volumes.refusal, volumes.why);
+    if (code != CorruptVolumeTooLong && code != CorruptVolumeRead)
+        return step(in, "data block", code, String::formatted("payload length %d", in.header.fields.payload_length));
+    const FoundVolume& last = *volumes.found.get(volumes.found.count() - 1);
+    int32_t n = last.length - (int32_t)sizeof(VolumeHeader);
+    String detail = code == CorruptVolumeRead
+        ? String::formatted("%s: its %d bytes cannot be read", last.name.c_str(), n)
+        : String::formatted("%s holds %d bytes, only %d are missing", last.name.c_str(), n, missing);
+    return step(in, "volume file", code, detail);
 }
 
-static bool assemble_data_block(InstallerInspection& in)
+static bool check_data_block(InstallerInspection& in)
 {
-    PayloadCursor& cursor = in.section;
     const PayloadHeaderFixed& f = in.header.fields;
     int32_t present = f.payload_length - in.header.data_block_offset;
-    ignore(cursor.seek(in.header.data_block_offset));
-    in.stored_data.clear();
-    ignore(cursor.read_bytes(in.stored_data, present < f.data_block_size ? present : f.data_block_size));
-    int32_t serial = in.script.volume_serial;
-    for (int32_t number = FirstVolumeNumber; in.stored_data.length() < f.data_block_size; ++number, ++serial)
-        if (!read_volume(in, number, serial, f.data_block_size - in.stored_data.length()))
-            return false;
-    uint32_t sum = archive_checksum(in.stored_data);
-    if (!step(in, "data block checksum", sum == f.data_block_checksum ? ArchiveOk : CorruptDataBlockChecksum,
-              String::formatted("0x%08X, %d bytes in the section, %d volumes", sum,
-                                present < f.data_block_size ? present : f.data_block_size, in.volume_count)))
+    present = present < f.data_block_size ? present : f.data_block_size;
+    HostVolumes volumes(in);
+    int32_t code = assemble_data_block(in, volumes, in.data).code();
+    if (!report_volumes(in, volumes, code, present))
         return false;
-    in.data_block = in.stored_data;
-    if (!has_flag(in.script.product_flags, CompressedData) || f.data_block_size == 0)
-        return true;
-    int32_t code = decompress(in.data_block) ? ArchiveOk : CorruptDataBlockDecompression;
-    return step(in, "data block decompresses", code, String::formatted("%d bytes decoded", in.data_block.length()));
-}
-
-static int32_t read_text_field(PayloadCursor& cursor, String& text)
-{
-    const char* p = cursor.read_text();
-    if (!p)
-        return CorruptRecordPastBlock;
-    text = p;
-    return ArchiveOk;
+    uint32_t sum = archive_checksum(in.data.cursor.start(), in.data.cursor.size());
+    if (!step(in, "data block checksum", verify_data_block(in, in.data).code(),
+              String::formatted("0x%08X, %d bytes in the section, %d volumes", sum, present, in.data.volume_count)))
+        return false;
+    if (!data_block_is_compressed(in))
+        return decode_data_block(in, in.data).is_ok();
+    int32_t decoded = decode_data_block(in, in.data).code();
+    return step(in, "data block decompresses", decoded, String::formatted("%d bytes decoded", in.data.cursor.size()));
 }
 
 static bool is_known_kind(uint32_t kind)
@@ -190,40 +233,37 @@ static bool is_known_kind(uint32_t kind)
         || kind == FileKindStartupShortcut || kind == FileKindSystemDir;
 }
 
-// One FileRecord in the engine's order of checks: name, size, contents and
-// checksum, then the texts; the kind is checked when the file is placed.
+// The record as the report shows it: the engine's reader leaves its fields
+// in the data block, the report keeps copies of its own.
+static void copy_record(const FileRecord& r, PackagedFile& f)
+{
+    f.name = r.name;
+    f.kind = r.kind;
+    f.flags = r.flags;
+    f.attributes = r.attributes;
+    f.contents.assign(r.contents, r.size);
+    f.file_time = r.file_time;
+    f.text = r.text;
+    f.icon_file = r.icon_file;
+    f.arguments = r.arguments;
+    f.destination = r.destination;
+}
+
+// One FileRecord with the engine's reader; the kind is checked when the
+// engine places the file, which the inspection stands in for here.
 static int32_t read_record(PayloadCursor& cursor, int32_t size, PackagedFile& f)
 {
-    if (read_text_field(cursor, f.name) != ArchiveOk)
-        return CorruptRecordPastBlock;
-    if (f.name.is_empty())
-        return CorruptRecordName;
-    FileRecordHead head;
-    const char* p = cursor.take((int32_t)sizeof head);
-    if (!p)
-        return CorruptRecordPastBlock;
-    memcpy(&head, p, sizeof head);
-    f.kind = head.kind;
-    f.flags = head.flags;
-    f.attributes = head.attributes;
-    if (size < 0 || size > MaxFileSize)
-        return size < 0 ? CorruptRecordSizeNegative : CorruptRecordSizeTooLarge;
-    uint32_t sum = 0;
-    if (!cursor.read_bytes(f.contents, size) || !cursor.read_32(sum) || !cursor.read_time(f.file_time))
-        return CorruptRecordPastBlock;
-    if (sum != archive_checksum(f.contents))
-        return CorruptRecordChecksum;
-    if (read_text_field(cursor, f.text) != ArchiveOk
-        || ((f.flags & FileRecordIconFlags) && read_text_field(cursor, f.icon_file) != ArchiveOk)
-        || read_text_field(cursor, f.arguments) != ArchiveOk || read_text_field(cursor, f.destination) != ArchiveOk)
-        return CorruptRecordPastBlock;
+    FileRecord record;
+    int32_t code = read_file_record(cursor, size, record).code();
+    copy_record(record, f);
+    if (code != ArchiveOk)
+        return code;
     return is_known_kind(f.kind) ? ArchiveOk : CorruptRecordKind;
 }
 
 static bool read_records(InstallerInspection& in)
 {
-    PayloadCursor cursor;
-    cursor.set(in.data_block.c_str(), in.data_block.length());
+    PayloadCursor& cursor = in.data.cursor;
     for (int32_t i = 0; i < in.header.fields.file_count; ++i) {
         PackagedFile& f = *in.files.push_back();
         int32_t code = read_record(cursor, *in.header.file_sizes.get(i), f);
@@ -256,7 +296,7 @@ bool inspect_installer(const char* path, InstallerInspection& in)
     String reason;
     if (!read_host_file(path, in.bytes, reason))
         return step(in, "installer file", InspectUnreadable, reason);
-    if (!read_archive(in) || !assemble_data_block(in) || !read_records(in))
+    if (!read_archive(in) || !check_data_block(in) || !read_records(in))
         return false;
     check_pe_checksum(in);
     return true;

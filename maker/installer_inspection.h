@@ -1,6 +1,7 @@
 // InstallerInspection: an installer read back with the engine's own readers, check by check.
 #pragma once
 
+#include "archive/data_block.h"
 #include "archive/installer_reader.h"
 #include "core/string.h"
 #include "core/vector.h"
@@ -29,10 +30,8 @@ struct InspectionStep {
 struct InstallerInspection : InstallerParts {
     String path;
     String bytes;                       // the whole installer file
-    String stored_data;                 // the data block as stored, volumes included
-    String data_block;                  // decoded
+    DataBlock data;                     // assembled with the volumes, then decoded
     Vector<PackagedFile> files;
-    int32_t volume_count = 0;
     Vector<InspectionStep> steps;
     int32_t failure = 0;                // the code of the failed check; 0 when sound
 };

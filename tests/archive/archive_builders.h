@@ -273,3 +273,40 @@ inline String pe_image(int32_t pe_offset, int32_t count_field, int32_t optional_
             out.data()[table + 40 * n + i] = (char)(0xA0 + i);
     return out;
 }
+
+// One FileRecord's fields. The stored checksum is the contents' own plus
+// checksum_delta, so that a test can make it wrong.
+struct RecordParts {
+    String name = String("a.txt");
+    uint32_t kind = FileKindInstallDir;
+    uint32_t flags = 0;
+    uint32_t attributes = 0x20;
+    String contents = String("hello");
+    uint32_t checksum_delta = 0;
+    DateTime file_time;
+    String text;
+    String icon_file;
+    String arguments;
+    String destination;
+};
+
+// A FileRecord in the order of the data block's map in archive/layout.h,
+// written independently of the maker's writer; IconFile only when the flags
+// ask for a shortcut.
+inline String record_bytes(const RecordParts& r)
+{
+    String out;
+    put_text(out, r.name);
+    put_32(out, r.kind);
+    put_32(out, r.flags);
+    put_32(out, r.attributes);
+    out.append(r.contents);
+    put_32(out, archive_checksum(r.contents) + r.checksum_delta);
+    out.append(&r.file_time, (int32_t)sizeof(DateTime));
+    put_text(out, r.text);
+    if (r.flags & FileRecordIconFlags)
+        put_text(out, r.icon_file);
+    put_text(out, r.arguments);
+    put_text(out, r.destination);
+    return out;
+}

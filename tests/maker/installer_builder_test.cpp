@@ -185,7 +185,7 @@ protected:
     {
         InstallerInspection in;
         ignore(inspect_installer(dir.file("setup.exe").c_str(), in));
-        volumes_read = in.volume_count;
+        volumes_read = in.data.volume_count;
         return in.failure;
     }
 

@@ -322,6 +322,49 @@ TEST(Project, FileErrorsNameTheLine)
     }
 }
 
+// A name inside the archive must stay below the installation directory,
+// however it was formed; a Destination is a path of its own and may leave it.
+TEST(Project, ArchiveNamesStayInside)
+{
+    ScratchDirectory dir;
+    write_test_file(dir.file("a.txt"), String("a"));
+    write_test_file(dir.file("odd:name.dat"), String("o"));
+    struct Case {
+        const char* line;
+        const char* name;    // the archive name formed, or null when it is refused
+    };
+    const Case cases[] = {
+        { "a.txt | Name = ..\\a.txt", nullptr },
+        { "a.txt | Name = sub/../../a.txt", nullptr },
+        { "a.txt | Name = ../up/", nullptr },
+        { "a.txt | Name = C:\\a.txt", nullptr },
+        { "a.txt | Name = \\\\server\\share\\a.txt", nullptr },
+        { "a.txt | Name = /a.txt", nullptr },
+        { "odd:name.dat", nullptr },
+        { "a.txt | Name = ..a\\", "..a\\a.txt" },
+        { "a.txt | Destination = C:\\Windows\\a.txt", "a.txt" },
+        { "a.txt | Destination = ..\\..\\a.txt", "a.txt" },
+    };
+    for (const Case& c : cases) {
+        Project p;
+        String error;
+        String text = String("[Product]\nName = A\n[Files]\n") + c.line + "\n";
+        ASSERT_TRUE(parse_project(text, dir.file("p.qpk").c_str(), p, error)) << error.c_str();
+        Vector<PackagedFile> files;
+        int64_t newest = 0;
+        bool collected = collect_files(p, -1, files, newest, error);
+        if (c.name) {
+            ASSERT_TRUE(collected) << c.line << ": " << error.c_str();
+            EXPECT_STREQ(files.get(0)->name.c_str(), c.name);
+            continue;
+        }
+        EXPECT_FALSE(collected) << c.line;
+        EXPECT_EQ(error.find(dir.file("p.qpk").c_str()), 0) << error.c_str();
+        EXPECT_NE(error.find(":4: the archive name"), -1) << c.line << ": " << error.c_str();
+        EXPECT_NE(error.find("leaves the installation directory"), -1) << error.c_str();
+    }
+}
+
 TEST(Project, UtcDateTimes)
 {
     struct Case {
