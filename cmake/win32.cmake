@@ -110,6 +110,11 @@ foreach(version 1.2 1.0)
   target_link_options(qpkver_${suffix} PRIVATE -s)
 endforeach()
 
+# A console program that holds a file open without sharing, as a running
+# program holds its own files.
+add_executable(qpkhold tests/e2e/fixtures/file_holder.cpp)
+set_target_properties(qpkhold PROPERTIES SUFFIX .exe)
+
 # End-to-end tests: real executables under Wine, driven like a user would.
 file(GLOB E2E_TESTS CONFIGURE_DEPENDS tests/e2e/*_test.py)
 foreach(script ${E2E_TESTS})
