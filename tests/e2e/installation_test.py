@@ -90,6 +90,7 @@ def seeded_files(fixtures):
         (INSTALL + "\\if-missing.txt", b"old if-missing\r\n", utc(2010, 1, 1)),
         (SHARED + "\\toolkit.dat", b"newer shared data\r\n", utc(2030, 1, 1)),
         (SYSTEM + "\\qpkver.dll", old_library, utc(2000, 1, 1)),
+        (FONTS + "\\shared-face.fon", b"an older copy\r\n", utc(2000, 1, 1)),
     ]
 
 
@@ -108,6 +109,7 @@ def expected_files(product, fixtures):
         (SHARED + "\\toolkit.dat", b"newer shared data\r\n", utc(2030, 1, 1), None),
         (SYSTEM + "\\qpkver.dll", source(product, "qpkver.dll"), placed, ""),
         (FONTS + "\\toolkit.fon", source(product, "fonts/toolkit.fon"), placed, ""),
+        (FONTS + "\\shared-face.fon", source(product, "fonts/shared-face.fon"), placed, ""),
         (INSTALL + "\\renamed notes.txt", source(product, "docs/notes.txt"), placed, ""),
         (INSTALL + "\\extra\\notes.txt", source(product, "docs/notes.txt"), placed, ""),
         (NOTES + "\\notes.txt", source(product, "docs/notes.txt"), placed, ""),
@@ -165,6 +167,7 @@ def expected_key_values(wine, installer):
         "VersionMinor": ("REG_DWORD", 15),
         "ProductStartMenu": ("REG_SZ", "Quillpack Examples\\Quillpack Toolkit"),
         "SharedPath": ("REG_SZ", SHARED),
+        # A font that was there before belongs to someone else: not listed.
         "ProductFonts": ("REG_SZ", '"Quillpack Toolkit" "toolkit.fon" '),
         "SharedFiles": ("REG_SZ", '"%s\\toolkit.dat";"%s\\qpkver.dll "' % (SHARED, SYSTEM)),
         "UninstallSubdir": ("REG_SZ", "Uninstall"),
@@ -219,6 +222,8 @@ def expected_activity(product):
               "%s\\qpkver.dll is out of date and will be replaced." % SYSTEM,
               "qpkver.dll -> %s\\qpkver.dll" % SYSTEM,
               "toolkit.fon -> %s\\toolkit.fon" % FONTS,
+              "%s\\shared-face.fon is out of date and will be replaced." % FONTS,
+              "shared-face.fon -> %s\\shared-face.fon" % FONTS,
               "renamed notes.txt -> %s\\renamed notes.txt" % INSTALL,
               "notes.txt -> %s\\extra\\notes.txt" % INSTALL,
               "notes.txt -> %s\\notes.txt" % NOTES,
