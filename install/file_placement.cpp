@@ -222,7 +222,7 @@ void place_one(RunState& run, Placing& f)
     if (f.record.kind == FileKindFontsDir)
         add_font(run, f);
     String detail = format_message("%s -> %s", {f.name, f.path});
-    ignore(set_progress_text(run, "%s", detail.c_str()));
+    show_detail(run, detail);
     if (has_flag(run.product_flags, LogFileCopies))
         run.install.activity_log.append(detail + "\r\n");
 }

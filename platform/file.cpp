@@ -194,6 +194,7 @@ bool File::finish()
     handle_ = nullptr;
     positions_.clear();
     can_read_ = can_write_ = could_read_ = could_write_ = false;
+    written_ = false;
     return written;
 }
 
@@ -306,6 +307,7 @@ bool File::write_to_handle(const char* bytes, int32_t n)
         bytes += piece;
         n -= (int32_t)piece;
     }
+    written_ = true;
     if (flush_each_write_)
         flush();
     return true;
@@ -537,7 +539,11 @@ bool File::set_time(const DateTime& local_time)
         error_ = "Invalid date and time";
         return false;
     }
-    flush();
+    // Writes of this handle still in the system's buffers would stamp the
+    // file again when they reach the disk; a handle that wrote nothing has
+    // none, and flushing it would cost a disk synchronisation per file.
+    if (written_)
+        flush();
     if (!SetFileTime(handle_, nullptr, nullptr, &universal)) {
         set_platform_error();
         return false;

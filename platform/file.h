@@ -171,9 +171,9 @@ public:
     // Asks the platform to write its buffers for the handle.
     void flush();
     // Sets the last-write time from a local date and time: converted to the
-    // platform's UTC file time, the handle flushed, then the time set. The
-    // creation and access times stay. False when the file has no handle or
-    // the platform refuses the time.
+    // platform's UTC file time, the handle flushed when it wrote, then the
+    // time set. The creation and access times stay. False when the file has
+    // no handle or the platform refuses the time.
     bool set_time(const DateTime& local_time);
     // Locks n bytes at offset against other openers and records the range,
     // to be unlocked (newest first) on close. False, with nothing recorded,
@@ -211,6 +211,7 @@ private:
     bool can_write_ = false;
     bool could_read_ = false;
     bool could_write_ = false;
+    bool written_ = false;      // this handle wrote since it was opened
     String error_;
     Stack<FileLock> locks_;
 };

@@ -2,6 +2,7 @@
 #include "ui/progress_window.h"
 
 #include "archive/message_numbers.h"
+#include "core/clock_time.h"
 #include "core/result.h"
 #include "core/string.h"
 #include "platform/platform_time.h"
@@ -101,6 +102,17 @@ bool set_progress_text(UiState& ui, const char* format, ...)
     ignore(SetDlgItemTextA(ui.progress_window, PROGRESS_STATUS, text.c_str()));
     ignore(UpdateWindow(ui.progress_window));
     return pump_messages();
+}
+
+void show_detail(UiState& ui, const String& text)
+{
+    uint32_t now = tick_count();
+    if (ui.detail_shown && elapsed_between(ui.detail_time, now) < DetailInterval)
+        return;
+    ui.detail_shown = true;
+    ui.detail_time = now;
+    ignore(SetDlgItemTextA(ui.progress_window, PROGRESS_STATUS, text.c_str()));
+    ignore(UpdateWindow(ui.progress_window));
 }
 
 bool show_status(UiState& ui, int32_t number)

@@ -1,6 +1,7 @@
 // The progress window: a modeless dialog with a bar, a status line and a cancel button.
 #pragma once
 
+#include "core/string.h"
 #include "ui/windows.h"
 
 #include <stdint.h>
@@ -23,6 +24,16 @@ void destroy_progress_window(UiState& ui);
 // window at once and pumps the waiting messages. The result is that of
 // pump_messages: true when it stopped at a closing message.
 bool set_progress_text(UiState& ui, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// How often show_detail repaints, in milliseconds.
+constexpr uint32_t DetailInterval = 50;
+
+// Shows a line about the file at hand as the status line, repainted at
+// once, but no more often than every DetailInterval milliseconds: painting
+// every name of a product with thousands of small files would cost more
+// than placing them, and nobody reads names at that pace. The next pump
+// paints what was set.
+void show_detail(UiState& ui, const String& text);
 
 // Notes the time (for pause_progress), then shows message number as the
 // status line. The result as for set_progress_text.

@@ -26,6 +26,8 @@ struct UiState {
     WindowHandle progress_window = nullptr;     // set and cleared by the progress window
     WindowHandle progress_bar = nullptr;        // the progress window's bar
     uint32_t status_time = 0;                   // when the progress window's status last changed
+    uint32_t detail_time = 0;                   // when show_detail last painted
+    bool detail_shown = false;
     bool cancel_allowed = true;                 // whether the progress window's button cancels
 
     // The text of message number in the current language, with the
