@@ -54,7 +54,9 @@ qpk_host_tests(app_tests app app/command_line.cpp)
 qpk_host_tests(install_tests install_portable install/variable_expansion.cpp)
 
 qpk_host_tests(archive_tests archive $<TARGET_OBJECTS:archive_san>)
-qpk_host_tests(maker_tests maker $<TARGET_OBJECTS:maker_san> $<TARGET_OBJECTS:archive_san>)
+# The maker's tests also hand the background picture the maker packed to
+# the engine's portable picture parser, which the maker itself never uses.
+qpk_host_tests(maker_tests maker $<TARGET_OBJECTS:maker_san> $<TARGET_OBJECTS:archive_san> ui/bitmap_format.cpp)
 # The maker's tests build the example product and, once it exists, use the
 # engine of the Windows build as their stub.
 if(TARGET maker_tests)
