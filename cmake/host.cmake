@@ -108,6 +108,12 @@ if(QPK_CLANGXX)
   # number of inputs, with a fixed seed.
   qpk_fuzz_test(script SOURCES ${ARCHIVE_SOURCES} HEADERS archive/*.h
     RUN -seed=1 -runs=5000 -max_len=8192)
+  # The picture parser: seeds are generated ".bmp" files and the maker's
+  # packed form of them; a run bounded by its number of inputs, with a fixed
+  # seed. The target also fails when an accepted picture's rows of pixels
+  # run past its data.
+  qpk_fuzz_test(bitmap SOURCES ${CMAKE_SOURCE_DIR}/ui/bitmap_format.cpp HEADERS ui/bitmap.h ui/graphics.h
+    RUN -seed=1 -runs=20000 -max_len=4096)
 endif()
 
 # The codec's benchmark against zlib and LZ4, built when both are installed
