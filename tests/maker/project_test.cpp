@@ -242,6 +242,7 @@ void set_time(const String& path, int64_t seconds)
 
 TEST(Project, FilesExpandSortedWithTheirOptions)
 {
+    ScopedTimeZone zone("EST5");
     ScratchDirectory dir;
     ASSERT_EQ(mkdir(dir.file("docs").c_str(), 0755), 0);
     const char* names[] = { "docs/b.txt", "docs/a.txt", "docs/c.dat", "tool.exe" };
@@ -271,14 +272,14 @@ TEST(Project, FilesExpandSortedWithTheirOptions)
     EXPECT_STREQ(tool.arguments.c_str(), "/x");
     EXPECT_EQ(tool.attributes, 0x20u);
     EXPECT_STREQ(tool.contents.c_str(), "tool.exe");
-    // Clamped to 1500000000 = 2017-07-14 02:40:00 UTC.
-    EXPECT_EQ(tool.file_time.year, 2017);
-    EXPECT_EQ(tool.file_time.hour, 2);
+    // Clamped to 1500000000 = 2017-07-14 02:40:00 UTC, 2017-07-13 21:40:00 in
+    // the test's zone: the records hold the building machine's local time.
+    EXPECT_EQ(DateTime::compare(tool.file_time, { 2017, 7, 13, 21, 40, 0 }), 0);
     EXPECT_EQ(newest, 1500000000);
     EXPECT_EQ(files.get(1)->flags, FileOverwriteIfMissing);
     EXPECT_EQ(files.get(1)->attributes, 0x3u);
-    EXPECT_EQ(files.get(1)->file_time.year, 2001);    // 1000000000 = 2001-09-09 01:46:40
-    EXPECT_EQ(files.get(1)->file_time.minute, 46);
+    // 1000000000 = 2001-09-09 01:46:40 UTC.
+    EXPECT_EQ(DateTime::compare(files.get(1)->file_time, { 2001, 9, 8, 20, 46, 40 }), 0);
     EXPECT_EQ(files.get(3)->kind, FileKindSharedDir);
     EXPECT_EQ(files.get(3)->flags, FileFlagPermanent);
     EXPECT_STREQ(files.get(3)->destination.c_str(), "%SystemDir%\\");
@@ -322,21 +323,29 @@ TEST(Project, FileErrorsNameTheLine)
     }
 }
 
-TEST(Project, UtcDateTimes)
+// Seconds since 1970 become the building machine's local time, in the zone
+// TZ names, daylight saving included.
+TEST(Project, LocalDateTimes)
 {
     struct Case {
+        const char* zone;
         int64_t seconds;
         DateTime want;
     };
     const Case cases[] = {
-        { 0, { 1970, 1, 1, 0, 0, 0 } },
-        { 951782400, { 2000, 2, 29, 0, 0, 0 } },
-        { 4107542399, { 2100, 2, 28, 23, 59, 59 } },
-        { -1, { 1969, 12, 31, 23, 59, 59 } },
+        { "UTC0", 0, { 1970, 1, 1, 0, 0, 0 } },
+        { "UTC0", 4107542399, { 2100, 2, 28, 23, 59, 59 } },
+        { "IST-5:30", 0, { 1970, 1, 1, 5, 30, 0 } },
+        { "EST5", 951782400, { 2000, 2, 28, 19, 0, 0 } },
+        { "CET-1CEST,M3.5.0,M10.5.0/3", 962452800, { 2000, 7, 1, 14, 0, 0 } },
+        { "CET-1CEST,M3.5.0,M10.5.0/3", 946684800, { 2000, 1, 1, 1, 0, 0 } },
+        { "EST5", -1, { 1969, 12, 31, 18, 59, 59 } },
     };
     for (const Case& c : cases) {
-        DateTime t = utc_date_time(c.seconds);
-        EXPECT_EQ(DateTime::compare(t, c.want), 0) << c.seconds;
+        ScopedTimeZone zone(c.zone);
+        DateTime t = local_date_time(c.seconds);
+        EXPECT_EQ(DateTime::compare(t, c.want), 0) << c.zone << " " << c.seconds << ": " << t.year << "-" << t.month
+                                                   << "-" << t.day << " " << t.hour << ":" << t.minute;
         EXPECT_EQ(t.year, c.want.year);
     }
 }
