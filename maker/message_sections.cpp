@@ -33,20 +33,26 @@ static int32_t language_index(const Array<String>& names, const String& name)
 }
 
 // Every language named by a section or an association must be one of the
-// project's languages.
+// project's languages, in any letter case. The engine makes an association
+// only when its language is the chosen one spelled exactly, so each
+// association takes the spelling of the Languages line.
 static bool check_languages(ProjectParser& parser)
 {
-    const InstallScript& s = parser.project.script;
+    InstallScript& s = parser.project.script;
     for (int32_t i = 0; i < parser.messages.count(); ++i) {
         const MessageOverride& m = *parser.messages.get(i);
         if (!m.language.is_empty() && language_index(s.language_names, m.language) < 0)
             return parser.fail(m.line, "messages for '%s', which is not one of the Languages", m.language.c_str());
     }
     for (int32_t i = 0; i < s.associations.count(); ++i) {
-        const String& language = s.associations.get(i)->language;
-        if (!language.is_empty() && language_index(s.language_names, language) < 0)
+        String& language = s.associations.at(i)->language;
+        if (language.is_empty())
+            continue;
+        int32_t declared = language_index(s.language_names, language);
+        if (declared < 0)
             return parser.fail(*parser.association_lines.get(i), "the association's Language '%s' is not one of "
                                "the Languages", language.c_str());
+        language = *s.language_names.get(declared);
     }
     return true;
 }

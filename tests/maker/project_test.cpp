@@ -218,6 +218,30 @@ TEST(Project, ListSections)
     EXPECT_STREQ(s.uninstall_data.get(2)->value.c_str(), "%InstallDir%");
 }
 
+// The engine makes an association only for the chosen language spelled
+// exactly as the script's language list spells it, so the maker stores that
+// spelling whatever the letter case of the association's Language.
+TEST(Project, AssociationLanguageTakesTheDeclaredSpelling)
+{
+    struct Case {
+        const char* written;
+        const char* stored;
+    };
+    const Case cases[] = {
+        { "deutsch", "Deutsch" }, { "DEUTSCH", "Deutsch" }, { "Deutsch", "Deutsch" },
+        { "english", "English" }, { "", "" },
+    };
+    for (const Case& c : cases) {
+        Project p;
+        String error;
+        String text = String("[Product]\nName = Tool\nLanguages = English, Deutsch\n"
+                             "[Association]\nExtension = .tol\nLanguage = ") + c.written + "\n";
+        ASSERT_TRUE(parse_project(text, "demo.qpk", p, error)) << c.written << ": " << error.c_str();
+        ASSERT_EQ(p.script.associations.count(), 1);
+        EXPECT_STREQ(p.script.associations.get(0)->language.c_str(), c.stored) << c.written;
+    }
+}
+
 TEST(Project, WildcardMatching)
 {
     struct Case {
