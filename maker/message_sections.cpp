@@ -57,18 +57,24 @@ static bool check_languages(ProjectParser& parser)
     return true;
 }
 
-// A message that the engine formats must take exactly its arguments, or
-// the installer would read arguments it was never given.
+// A message that the engine formats must read exactly the kinds of the
+// arguments it is given, or the installer would read arguments it never
+// passed, or read them as the wrong kind. Every other message must read
+// none: a text can reach a formatting call as its format with no argument
+// at all (an error box, for one, takes a format), where a conversion would
+// read what was never passed. So "%%" is the only percent sign a message
+// may hold outside its conversions.
 static bool check_format(ProjectParser& parser, const MessageOverride& m)
 {
     String wanted, found;
-    ignore(format_conversions(message_arguments(m.number), wanted));
-    if (wanted.is_empty())
+    ignore(format_argument_kinds(message_arguments(m.number), wanted));
+    if (format_argument_kinds(m.text.c_str(), found) && found.compare(wanted) == 0)
         return true;
-    if (!format_conversions(m.text.c_str(), found) || found.compare(wanted) != 0)
-        return parser.fail(m.line, "message %d is formatted with the arguments %s; write %%%% for a percent sign",
-                           m.number, message_arguments(m.number));
-    return true;
+    if (wanted.is_empty())
+        return parser.fail(m.line, "message %d is shown without arguments, so it can hold no conversion; write %%%% "
+                           "for a percent sign", m.number);
+    return parser.fail(m.line, "message %d is formatted with the arguments %s; write %%%% for a percent sign",
+                       m.number, message_arguments(m.number));
 }
 
 // The override of message number in the language, or null: one of that

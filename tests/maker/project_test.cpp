@@ -57,11 +57,35 @@ TEST(Project, BuiltInFormatsMatchTheirArguments)
 {
     for (int32_t m = 0; m < DefaultMessageCount; ++m) {
         String want, found;
-        ASSERT_TRUE(format_conversions(message_arguments(m), want));
-        ASSERT_TRUE(format_conversions(default_message(m), found)) << m;
+        ASSERT_TRUE(format_argument_kinds(message_arguments(m), want));
+        ASSERT_TRUE(format_argument_kinds(default_message(m), found)) << m;
         EXPECT_STREQ(found.c_str(), want.c_str()) << m;
     }
     EXPECT_NE(String(default_message(MessageCorruptInstaller)).find("Error code: %d"), -1);
+}
+
+// The kinds of argument a format reads: numbers, characters and texts, with
+// flags, widths and precisions; anything that reads another size or kind,
+// or one argument more, is refused.
+TEST(Project, FormatArgumentKinds)
+{
+    struct Case {
+        const char* format;
+        const char* kinds;    // null: refused
+    };
+    const Case cases[] = {
+        { "plain", "" }, { "100%%", "" }, { "%s%c%s", "scs" }, { "%5x and %-10s", "ds" },
+        { "%i %u %o %X %.3d %+d %#x % d", "dddddddd" }, { "%%s", "" }, { "%%%s", "s" },
+        { "%*d", nullptr }, { "%.*s", nullptr }, { "%ld", nullptr }, { "%lld", nullptr }, { "%ls", nullptr },
+        { "%hd", nullptr }, { "%f", nullptr }, { "%p", nullptr }, { "%n", nullptr }, { "100%", nullptr },
+        { "50% off", "d" }, { "100% sure", "s" }, { "%!", nullptr },
+    };
+    for (const Case& c : cases) {
+        String kinds("unchanged");
+        bool ok = format_argument_kinds(c.format, kinds);
+        EXPECT_EQ(ok, c.kinds != nullptr) << c.format;
+        EXPECT_STREQ(kinds.c_str(), c.kinds ? c.kinds : "unchanged") << c.format;
+    }
 }
 
 TEST(Project, ProductKeysFillTheirFields)
@@ -150,7 +174,18 @@ TEST(Project, ErrorsNameFileAndLine)
           "p.qpk:4: messages for 'Deutsch', which is not one of the Languages" },
         { "[Product]\nName = A\n[Messages]\n26 = Volume %s please\n", "p.qpk:4: message 26 is formatted with the "
           "arguments %d%c" },
-        { "[Product]\nName = A\n[Messages]\n1 = 100% sure\n", nullptr },
+        { "[Product]\nName = A\n[Messages]\n1 = 100%% sure\n", nullptr },
+        { "[Product]\nName = A\n[Messages]\n9 = 100%s installed\n", "p.qpk:4: message 9 is shown without "
+          "arguments, so it can hold no conversion; write %% for a percent sign" },
+        { "[Product]\nName = A\n[Messages]\n1 = 100% sure\n", "p.qpk:4: message 1 is shown without arguments" },
+        { "[Product]\nName = A\n[Messages]\n43 = done 100%\n", "p.qpk:4: message 43 is shown without arguments" },
+        { "[Product]\nName = A\n[Messages]\n13 = Code %08X (%%)\n", nullptr },
+        { "[Product]\nName = A\n[Messages]\n13 = Code %ld\n", "p.qpk:4: message 13 is formatted with the "
+          "arguments %d" },
+        { "[Product]\nName = A\n[Messages]\n16 = Drive %d:\n", "p.qpk:4: message 16 is formatted with the "
+          "arguments %c" },
+        { "[Product]\nName = A\n[Messages]\n19 = %s on %c:, %d free\n", "p.qpk:4: message 19 is formatted "
+          "with the arguments %s%c%s" },
         { "[Product]\nName = A\n[Messages]\nhello = there\n", "p.qpk:4: expected 'number = text'" },
         { "[Product]\nName = A\n[Messages]\n1 = C:\\data\n", "p.qpk:4: a backslash in a message starts" },
         { "[Product]\nName = A\n[UninstallValues]\nSize = number:lots\n", "p.qpk:4: 'lots' is not a number" },
