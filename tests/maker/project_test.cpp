@@ -354,6 +354,38 @@ TEST(Project, ShortcutNameAloneAsksForTheProgramGroup)
     EXPECT_EQ(p.files.get(1)->flags, 0u);
 }
 
+// Shared, font and system files never get shortcuts: the build goes on, but
+// the author hears of shortcut flags on them with the file and the line.
+TEST(Project, ShortcutFlagsOnKindsWithoutShortcutsWarn)
+{
+    struct Case {
+        const char* line;
+        const char* warning;    // null: none
+    };
+    const Case cases[] = {
+        { "x.dll | Kind = Shared | Flags = DesktopShortcut",
+          "p.qpk:5: files of Kind=Shared get no shortcuts; the installer ignores DesktopShortcut" },
+        { "f.ttf | Kind = Fonts | Font = F | Flags = ProgramGroupShortcut",
+          "p.qpk:5: files of Kind=Fonts get no shortcuts; the installer ignores ProgramGroupShortcut" },
+        { "s.dll | Flags = DesktopShortcut ProgramGroupShortcut | Kind = System",
+          "p.qpk:5: files of Kind=System get no shortcuts; the installer ignores DesktopShortcut "
+          "ProgramGroupShortcut" },
+        { "x.exe | Flags = DesktopShortcut", nullptr },
+        { "y.exe | Kind = Startup | Shortcut = Y | Flags = DesktopShortcut", nullptr },
+        { "z.dll | Kind = Shared | Shortcut = Z | Flags = Permanent", nullptr },
+    };
+    for (const Case& c : cases) {
+        Project p;
+        String error;
+        String text = String("[Product]\nName = A\n[Files]\nfirst.exe\n") + c.line + "\nlast.exe\n";
+        ASSERT_TRUE(parse_project(text, "p.qpk", p, error)) << c.line << ": " << error.c_str();
+        ASSERT_EQ(p.warnings.count(), c.warning ? 1 : 0) << c.line;
+        if (c.warning) {
+            EXPECT_STREQ(p.warnings.get(0)->c_str(), c.warning);
+        }
+    }
+}
+
 TEST(Project, FileErrorsNameTheLine)
 {
     ScratchDirectory dir;
