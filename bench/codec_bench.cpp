@@ -161,8 +161,10 @@ void print_row(const Row& r, double megabytes)
 
 // Encoding is timed as the best of as many runs as fit in a few seconds (a
 // slow level runs once); decoding as the other decoders are, without the
-// check of its output, which is made once beforehand.
-Row measure_ours(const std::string& corpus, int level, bool check)
+// check of its output, which is made once beforehand. Every level is checked
+// and timed both ways: a level whose decode went unmeasured would print a
+// speed of 0.
+Row measure_ours(const std::string& corpus, int level)
 {
     int32_t n = (int32_t)corpus.size();
     double mb = (double)n / 1e6;
@@ -173,24 +175,20 @@ Row measure_ours(const std::string& corpus, int level, bool check)
             exit(1);
         }
     }, 5.0, 1);
-    double decode = 0;
-    if (check) {
-        char* data = block.data();
-        int32_t size = block.length();
-        if (!decompress(data, size) || size != n || memcmp(data, corpus.data(), (size_t)n) != 0) {
-            fprintf(stderr, "round trip failed at level %d\n", level);
-            exit(1);
-        }
-        memory_free(data);
-        decode = best_time([&] {
-            char* out = block.data();
-            int32_t out_size = block.length();
-            ignore(decompress(out, out_size));
-            memory_free(out);
-        }, 1.0);
+    char* data = block.data();
+    int32_t size = block.length();
+    if (!decompress(data, size) || size != n || memcmp(data, corpus.data(), (size_t)n) != 0) {
+        fprintf(stderr, "round trip failed at level %d\n", level);
+        exit(1);
     }
-    return { "ours -" + std::to_string(level), (double)block.length() / n, mb / encode,
-             check ? mb / decode : 0 };
+    memory_free(data);
+    double decode = best_time([&] {
+        char* out = block.data();
+        int32_t out_size = block.length();
+        ignore(decompress(out, out_size));
+        memory_free(out);
+    }, 1.0);
+    return { "ours -" + std::to_string(level), (double)block.length() / n, mb / encode, mb / decode };
 }
 
 Row measure_zlib(const std::string& corpus, int level)
@@ -279,30 +277,29 @@ int main(int argc, char** argv)
     printf("%-14s %11s  %6s  %9s  %9.1f\n", "memcpy", "", "", "", copy);
     std::vector<Row> ours;
     for (int level = first; level <= last; ++level) {
-        bool check = level == first || level == EncoderDefaultLevel || level == last;
-        ours.push_back(measure_ours(corpus, level, check));
+        ours.push_back(measure_ours(corpus, level));
         print_row(ours.back(), mb);
         fflush(stdout);
     }
 
     printf("\ntargets:\n");
-    const Row* decoded = nullptr;
-    const Row* fallback = nullptr;
+    // The decode target is the default level's, or the first measured one's
+    // when the default is outside the levels asked for.
+    const Row* default_level = nullptr;
     const Row* best = &ours.back();
     for (const Row& r : ours) {
         if (r.name == "ours -" + std::to_string(EncoderDefaultLevel))
-            decoded = fallback = &r;
-        if (!decoded && r.decode_mbs > 0)
-            decoded = &r;
+            default_level = &r;
         if (r.ratio < best->ratio)
             best = &r;
     }
-    if (decoded)
-        verdict(("decode (" + decoded->name + ") / zlib inflate").c_str(), decoded->decode_mbs / zlib9.decode_mbs, 3.0, false);
+    const Row* decoded = default_level ? default_level : &ours.front();
+    verdict(("decode (" + decoded->name + ") / zlib inflate").c_str(), decoded->decode_mbs / zlib9.decode_mbs, 3.0,
+            false);
     verdict(("best size (" + best->name + ") / zlib -9").c_str(), best->ratio / zlib9.ratio, 0.90, true);
-    if (fallback) {
-        verdict("default size / zlib -9", fallback->ratio / zlib9.ratio, 1.0, true);
-        verdict("default encode MB/s", fallback->encode_mbs, 20.0, false);
+    if (default_level) {
+        verdict("default size / zlib -9", default_level->ratio / zlib9.ratio, 1.0, true);
+        verdict("default encode MB/s", default_level->encode_mbs, 20.0, false);
     }
     return 0;
 }

@@ -54,7 +54,9 @@ qpk_host_tests(app_tests app app/command_line.cpp)
 qpk_host_tests(install_tests install_portable install/variable_expansion.cpp)
 
 qpk_host_tests(archive_tests archive $<TARGET_OBJECTS:archive_san>)
-qpk_host_tests(maker_tests maker $<TARGET_OBJECTS:maker_san> $<TARGET_OBJECTS:archive_san>)
+# The maker's tests also hand the background picture the maker packed to
+# the engine's portable picture parser, which the maker itself never uses.
+qpk_host_tests(maker_tests maker $<TARGET_OBJECTS:maker_san> $<TARGET_OBJECTS:archive_san> ui/bitmap_format.cpp)
 # The maker's tests build the example product and, once it exists, use the
 # engine of the Windows build as their stub.
 if(TARGET maker_tests)
@@ -110,6 +112,12 @@ if(QPK_CLANGXX)
   # from the maker's writer, plain, compressed and split into volumes; a run
   # bounded by its number of inputs, with a fixed seed.
   qpk_fuzz_test(data_block SOURCES ${ARCHIVE_SOURCES} HEADERS archive/*.h
+    RUN -seed=1 -runs=20000 -max_len=4096)
+  # The picture parser: seeds are generated ".bmp" files and the maker's
+  # packed form of them; a run bounded by its number of inputs, with a fixed
+  # seed. The target also fails when an accepted picture's rows of pixels
+  # run past its data.
+  qpk_fuzz_test(bitmap SOURCES ${CMAKE_SOURCE_DIR}/ui/bitmap_format.cpp HEADERS ui/bitmap.h ui/graphics.h
     RUN -seed=1 -runs=20000 -max_len=4096)
 endif()
 

@@ -11,8 +11,10 @@ add_compile_options(-fno-exceptions -fno-rtti -Os -fno-asynchronous-unwind-table
 add_link_options(-static -static-libgcc -static-libstdc++ -Wl,--gc-sections)
 add_compile_definitions(WINVER=0x0400 _WIN32_WINNT=0x0400 _WIN32_IE=0x0400)
 
+# The engine's clock is the system's (platform/local_clock.cpp), never the
+# C library's, so core's C-library clock stays out of this build.
 file(GLOB CORE_SOURCES CONFIGURE_DEPENDS core/*.cpp)
-list(FILTER CORE_SOURCES EXCLUDE REGEX "fatal_console\\.cpp$")
+list(FILTER CORE_SOURCES EXCLUDE REGEX "(fatal_console|local_clock_c_library)\\.cpp$")
 file(GLOB PLATFORM_SOURCES CONFIGURE_DEPENDS platform/*.cpp)
 file(GLOB UI_SOURCES CONFIGURE_DEPENDS ui/*.cpp)
 list(FILTER UI_SOURCES EXCLUDE REGEX "fatal_error\\.cpp$")

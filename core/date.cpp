@@ -1,7 +1,7 @@
 // Calendar dates: Julian day numbers, the Julian and Gregorian calendars, two-digit years.
 #include "core/date.h"
 
-#include <time.h>
+#include "core/local_clock.h"
 
 static const char* const MonthNames[13] = {
     "",        "January",  "February", "March",  "April",    "May",     "June",
@@ -109,10 +109,9 @@ bool Date::is_invalid() const {
 
 Date Date::today() {
     Date date;
-    time_t now = time(nullptr);
-    const struct tm* local = localtime(&now);
-    if (local != nullptr)
-        date.set(local->tm_mon + 1, local->tm_mday, local->tm_year + 1900);
+    DateTime clock = local_clock_now();
+    if (clock.is_set())
+        date.set(clock.month, clock.day, clock.year);
     return date;
 }
 
@@ -159,7 +158,6 @@ int32_t year_near(int32_t y, int32_t current) {
 }
 
 int32_t current_year() {
-    time_t now = time(nullptr);
-    const struct tm* local = localtime(&now);
-    return local != nullptr ? local->tm_year + 1900 : 1970;
+    DateTime clock = local_clock_now();
+    return clock.is_set() ? clock.year : 1970;
 }

@@ -32,8 +32,8 @@ struct Date {
     // the month.
     bool is_invalid() const;
 
-    // The local date of the system clock; the cleared date when the clock
-    // cannot be read.
+    // The local date of the system clock (local_clock_now); the cleared date
+    // when the clock cannot be read.
     static Date today();
 
     // Before 1582 every fourth year; from 1582 on the Gregorian rule.

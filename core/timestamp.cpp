@@ -1,7 +1,7 @@
 // Timestamps: a calendar date together with a time of day.
 #include "core/timestamp.h"
 
-#include <time.h>
+#include "core/local_clock.h"
 
 void Timestamp::set(int32_t y, int32_t m, int32_t d, int32_t h, int32_t mi, int32_t s) {
     set(y, m, d, h, mi, s, current_year());
@@ -15,11 +15,10 @@ void Timestamp::set(int32_t y, int32_t m, int32_t d, int32_t h, int32_t mi, int3
 
 Timestamp Timestamp::now() {
     Timestamp stamp;
-    time_t seconds = ::time(nullptr);
-    const struct tm* local = localtime(&seconds);
-    if (local != nullptr) {
-        stamp.date.set(local->tm_mon + 1, local->tm_mday, local->tm_year + 1900);
-        stamp.time.set(local->tm_hour, local->tm_min, local->tm_sec);
+    DateTime clock = local_clock_now();
+    if (clock.is_set()) {
+        stamp.date.set(clock.month, clock.day, clock.year);
+        stamp.time.set(clock.hour, clock.minute, clock.second);
     }
     return stamp;
 }

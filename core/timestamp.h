@@ -15,8 +15,9 @@ struct Timestamp {
     void set(int32_t y, int32_t m, int32_t d, int32_t h, int32_t mi, int32_t s);
     void set(int32_t y, int32_t m, int32_t d, int32_t h, int32_t mi, int32_t s, int32_t current_year);
 
-    // The local date and time of the system clock, in whole seconds; the
-    // cleared date and the invalid time when the clock cannot be read.
+    // The local date and time of the system clock (local_clock_now), in
+    // whole seconds; the cleared date and the invalid time when the clock
+    // cannot be read.
     static Timestamp now();
 
     // Date::compare of the dates; when with_time is set and the dates are

@@ -18,5 +18,6 @@ constexpr int32_t DefaultMessageCount = MessageNumberCount;
 const char* default_message(int32_t number);
 
 // The printf conversions (for example "%s%c%s") that message number is
-// formatted with by the engine; the empty text for a message used as it is.
+// formatted with by the engine, which format_argument_kinds turns into the
+// kinds of its arguments; the empty text for a message that takes none.
 const char* message_arguments(int32_t number);

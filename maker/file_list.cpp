@@ -102,7 +102,7 @@ static bool read_one(const Project& project, const FileSpec& spec, const String&
     }
     if (clamp_seconds >= 0 && seconds > clamp_seconds)
         seconds = clamp_seconds;
-    file.file_time = utc_date_time(seconds);
+    file.file_time = local_date_time(seconds);
     file.kind = spec.kind;
     file.flags = spec.flags;
     file.attributes = spec.attributes;

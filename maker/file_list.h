@@ -17,8 +17,9 @@ bool wildcard_match(const char* pattern, const char* name);
 // options; its name is the Name option, or the file's own name after a
 // Name that ends in '\' (a folder inside the archive), or the file's own
 // name; slashes become backslashes. Its time is the source's modification
-// time in UTC, no later than clamp_seconds when that is not negative (the
-// SOURCE_DATE_EPOCH convention). newest_seconds receives the newest time
+// time in the building machine's local time (local_date_time), no later
+// than clamp_seconds when that is not negative (the SOURCE_DATE_EPOCH
+// convention). newest_seconds receives the newest time
 // recorded (-1 without files). False, with error naming the project file
 // and line, when a source cannot be read, a wildcard matches nothing or a
 // name would leave the installation directory (is_contained_name).

@@ -1,4 +1,8 @@
 // Host files through the C library: whole files, modification times, sorted directory listings.
+// The Windows C library declares localtime_r only for programs that ask for
+// the POSIX functions; the GNU one has it either way.
+#define _POSIX_C_SOURCE 200809L
+
 #include "maker/host_files.h"
 
 #include <dirent.h>
@@ -7,6 +11,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <time.h>
 
 static void set_error(String& error, const char* what, const char* path)
 {
@@ -56,30 +61,20 @@ bool write_host_file(const char* path, const String& contents, String& error)
     return ok;
 }
 
-DateTime utc_date_time(int64_t seconds)
+DateTime local_date_time(int64_t seconds)
 {
-    // Days and seconds of the day, then the civil date of the day count
-    // (the proleptic Gregorian calendar), without the C library's time_t
-    // limits on 32-bit hosts.
-    int64_t days = seconds / 86400, rest = seconds % 86400;
-    if (rest < 0) {
-        rest += 86400;
-        --days;
-    }
-    int64_t z = days + 719468;
-    int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    int64_t doe = z - era * 146097;
-    int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    int64_t mp = (5 * doy + 2) / 153;
-    DateTime t;
-    t.day = (int32_t)(doy - (153 * mp + 2) / 5 + 1);
-    t.month = (int32_t)(mp < 10 ? mp + 3 : mp - 9);
-    t.year = (int32_t)(yoe + era * 400 + (t.month <= 2 ? 1 : 0));
-    t.hour = (int32_t)(rest / 3600);
-    t.minute = (int32_t)(rest / 60 % 60);
-    t.second = (int32_t)(rest % 60);
-    return t;
+    DateTime record;
+    time_t moment = (time_t)seconds;
+    struct tm parts;
+    if (localtime_r(&moment, &parts) == nullptr)
+        return record;
+    record.year = parts.tm_year + 1900;
+    record.month = parts.tm_mon + 1;
+    record.day = parts.tm_mday;
+    record.hour = parts.tm_hour;
+    record.minute = parts.tm_min;
+    record.second = parts.tm_sec;
+    return record;
 }
 
 bool host_file_time(const char* path, int64_t& seconds, String& error)

@@ -40,10 +40,13 @@ bool is_host_file(const char* path);
 // in the same order. On failure names is cleared.
 bool list_host_directory(const char* path, Vector<String>& names, String& error);
 
-// The UTC date and time of a count of seconds since 1970-01-01 00:00:00.
-// File times are recorded in UTC so that an installer never depends on the
-// time zone of the machine that built it.
-DateTime utc_date_time(int64_t seconds);
+// The local date and time, on the building machine, of a count of seconds
+// since 1970-01-01 00:00:00 UTC; the record with no date set when the C
+// library cannot convert it. The archive's file times and the uninstaller's
+// time are local times, as the engine compares and sets them, so the
+// machine's zone (the TZ variable, where set) decides them: builds with the
+// same TZ, TZ=UTC for instance, agree wherever they run.
+DateTime local_date_time(int64_t seconds);
 
 // The seconds since 1970 in the environment variable SOURCE_DATE_EPOCH, the
 // reproducible-builds convention for "the time this build stands for".

@@ -27,9 +27,9 @@ static void fill_in_script(Project& project, const BuildSettings& settings, cons
     int64_t epoch = 0;
     if (!project.uninstaller_time_given) {
         if (source_date_epoch(epoch))
-            s.uninstaller_time = utc_date_time(epoch);
+            s.uninstaller_time = local_date_time(epoch);
         else if (newest_seconds >= 0)
-            s.uninstaller_time = utc_date_time(newest_seconds);
+            s.uninstaller_time = local_date_time(newest_seconds);
     }
 }
 

@@ -86,9 +86,20 @@ static bool apply_file_option(ProjectParser& p, int32_t line, FileSpec& spec, co
     return true;
 }
 
+// Shared files, fonts and system files go to folders of the system, and the
+// installer makes no shortcut to any of them.
+static bool ignores_shortcut_flags(uint32_t kind)
+{
+    return kind == FileKindSharedDir || kind == FileKindFontsDir || kind == FileKindSystemDir;
+}
+
 // The rules between options that the engine cannot check for the author.
 static bool check_file_spec(ProjectParser& p, const FileSpec& spec, const Vector<String>& parts)
 {
+    if ((spec.flags & FileRecordIconFlags) != 0 && ignores_shortcut_flags(spec.kind))
+        p.warn(spec.line, "files of Kind=%s get no shortcuts; the installer ignores %s",
+               name_of_value(file_kind_names, spec.kind),
+               names_of_bits(file_flag_names, spec.flags & FileRecordIconFlags).c_str());
     for (int32_t i = 1; i < parts.count(); ++i) {
         String key = split_option(*parts.get(i)).key;
         if (key.compare("Font", false) == 0 && spec.kind != FileKindFontsDir)

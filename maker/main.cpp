@@ -83,6 +83,23 @@ static String default_output(const Project& project)
     return host_file_stem(project.path) + "-setup.exe";
 }
 
+// Reads the project and the engine stub. The project's warnings (what the
+// installer will ignore) go to stderr as soon as it is read; the build goes
+// on after them.
+static bool load_inputs(BuildArguments& args, const char* program, Project& project, String& stub,
+                        String& error)
+{
+    if (args.stub.is_empty())
+        args.stub = default_stub(program);
+    if (args.stub.is_empty())
+        return refuse(error, "no engine stub found; name one with --stub");
+    if (!load_project(args.project, project, error))
+        return false;
+    for (int32_t i = 0; i < project.warnings.count(); ++i)
+        fprintf(stderr, "qpkmake: warning: %s\n", project.warnings.get(i)->c_str());
+    return read_host_file(args.stub.c_str(), stub, error);
+}
+
 static int run_build(int argc, char** argv)
 {
     BuildArguments args;
@@ -91,11 +108,7 @@ static int run_build(int argc, char** argv)
         return fail_usage(error.c_str());
     Project project;
     String stub;
-    if (args.stub.is_empty())
-        args.stub = default_stub(argv[0]);
-    if (args.stub.is_empty())
-        error = "no engine stub found; name one with --stub";
-    else if (load_project(args.project, project, error) && read_host_file(args.stub.c_str(), stub, error)) {
+    if (load_inputs(args, argv[0], project, stub, error)) {
         if (args.settings.output_path.is_empty())
             args.settings.output_path = default_output(project);
         BuiltInstaller built;

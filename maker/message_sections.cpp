@@ -33,36 +33,48 @@ static int32_t language_index(const Array<String>& names, const String& name)
 }
 
 // Every language named by a section or an association must be one of the
-// project's languages.
+// project's languages, in any letter case. The engine makes an association
+// only when its language is the chosen one spelled exactly, so each
+// association takes the spelling of the Languages line.
 static bool check_languages(ProjectParser& parser)
 {
-    const InstallScript& s = parser.project.script;
+    InstallScript& s = parser.project.script;
     for (int32_t i = 0; i < parser.messages.count(); ++i) {
         const MessageOverride& m = *parser.messages.get(i);
         if (!m.language.is_empty() && language_index(s.language_names, m.language) < 0)
             return parser.fail(m.line, "messages for '%s', which is not one of the Languages", m.language.c_str());
     }
     for (int32_t i = 0; i < s.associations.count(); ++i) {
-        const String& language = s.associations.get(i)->language;
-        if (!language.is_empty() && language_index(s.language_names, language) < 0)
+        String& language = s.associations.at(i)->language;
+        if (language.is_empty())
+            continue;
+        int32_t declared = language_index(s.language_names, language);
+        if (declared < 0)
             return parser.fail(*parser.association_lines.get(i), "the association's Language '%s' is not one of "
                                "the Languages", language.c_str());
+        language = *s.language_names.get(declared);
     }
     return true;
 }
 
-// A message that the engine formats must take exactly its arguments, or
-// the installer would read arguments it was never given.
+// A message that the engine formats must read exactly the kinds of the
+// arguments it is given, or the installer would read arguments it never
+// passed, or read them as the wrong kind. Every other message must read
+// none: a text can reach a formatting call as its format with no argument
+// at all (an error box, for one, takes a format), where a conversion would
+// read what was never passed. So "%%" is the only percent sign a message
+// may hold outside its conversions.
 static bool check_format(ProjectParser& parser, const MessageOverride& m)
 {
     String wanted, found;
-    ignore(format_conversions(message_arguments(m.number), wanted));
-    if (wanted.is_empty())
+    ignore(format_argument_kinds(message_arguments(m.number), wanted));
+    if (format_argument_kinds(m.text.c_str(), found) && found.compare(wanted) == 0)
         return true;
-    if (!format_conversions(m.text.c_str(), found) || found.compare(wanted) != 0)
-        return parser.fail(m.line, "message %d is formatted with the arguments %s; write %%%% for a percent sign",
-                           m.number, message_arguments(m.number));
-    return true;
+    if (wanted.is_empty())
+        return parser.fail(m.line, "message %d is shown without arguments, so it can hold no conversion; write %%%% "
+                           "for a percent sign", m.number);
+    return parser.fail(m.line, "message %d is formatted with the arguments %s; write %%%% for a percent sign",
+                       m.number, message_arguments(m.number));
 }
 
 // The override of message number in the language, or null: one of that

@@ -14,7 +14,7 @@ struct PackagedFile {
     uint32_t flags = 0;        // FileFlag* and one FileOverwrite* mode
     uint32_t attributes = 0;   // within FileAttributeMask
     String contents;
-    DateTime file_time;        // UTC time of the source; month 0: none
+    DateTime file_time;        // local time of the source; month 0: none
     String text;               // shortcut name, font name or required version
     String icon_file;          // written only when flags & FileRecordIconFlags
     String arguments;

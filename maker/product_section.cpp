@@ -3,6 +3,7 @@
 
 #include "archive/layout.h"
 #include "archive/product_flags.h"
+#include "maker/background_picture.h"
 #include "maker/name_tables.h"
 #include "maker/project_values.h"
 
@@ -171,13 +172,15 @@ static bool key_uninstaller_time(ProjectParser& p, const IniLine& l)
     return true;
 }
 
+// The script carries the picture in the packed form the engine draws, so
+// the file's own header is checked and left out.
 static bool key_background(ProjectParser& p, const IniLine& l)
 {
-    String& bitmap = script_of(p).background_bitmap;
-    if (!p.read_file(l.number, l.value, bitmap))
+    String file, reason;
+    if (!p.read_file(l.number, l.value, file))
         return false;
-    if (bitmap.length() < 2 || bitmap.char_at(0) != 'B' || bitmap.char_at(1) != 'M')
-        return p.fail(l.number, "'%s' is not a .bmp picture", l.value.c_str());
+    if (!pack_bmp_file(file, script_of(p).background_bitmap, reason))
+        return p.fail(l.number, "Background '%s' %s", l.value.c_str(), reason.c_str());
     return true;
 }
 

@@ -38,6 +38,9 @@ struct Project {
     int64_t volume_size = 0;     // VolumeSize; 0: no volumes
     int level = -1;              // Compression; -1: the maker's default
     String output;               // Output, relative to the project's directory; may be empty
+    // What the author should hear of although the build goes on, each as
+    // "<path>:<line>: <what>", in the order of the lines.
+    Vector<String> warnings;
 };
 
 // Reads the project file at path: the text, then every file it names

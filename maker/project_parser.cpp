@@ -16,6 +16,16 @@ bool ProjectParser::fail(int32_t line, const char* format, ...)
     return false;
 }
 
+void ProjectParser::warn(int32_t line, const char* format, ...)
+{
+    String& warning = *project.warnings.push_back();
+    warning.format("%s:%d: ", project.path.c_str(), line);
+    va_list args;
+    va_start(args, format);
+    warning.append_format_list(format, args);
+    va_end(args);
+}
+
 bool ProjectParser::read_file(int32_t line, const String& name, String& contents)
 {
     if (name.is_empty())

@@ -37,6 +37,10 @@ struct ProjectParser {
     // so that readers can "return fail(...)".
     bool fail(int32_t line, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
+    // Adds "<path>:<line>: " and the formatted text to the project's
+    // warnings, for something the installer ignores rather than refuses.
+    void warn(int32_t line, const char* format, ...) __attribute__((format(printf, 3, 4)));
+
     // Reads the named file of the project into contents, or fails at line.
     bool read_file(int32_t line, const String& name, String& contents);
 };

@@ -114,7 +114,18 @@ bool unescape_text(const String& text, String& out)
     return true;
 }
 
-bool format_conversions(const char* format, String& letters)
+// The kind of argument a conversion letter reads, or 0 for a letter the
+// engine never passes an argument for.
+static char argument_kind(char letter)
+{
+    if (letter != '\0' && strchr("diuoxX", letter))
+        return 'd';
+    if (letter == 'c' || letter == 's')
+        return letter;
+    return 0;
+}
+
+bool format_argument_kinds(const char* format, String& kinds)
 {
     String found;
     for (const char* p = format; *p; ++p) {
@@ -123,12 +134,15 @@ bool format_conversions(const char* format, String& letters)
         ++p;
         if (*p == '%')
             continue;
-        p += strspn(p, "-+ #0123456789.*");
-        p += strspn(p, "hlLqjzt");
-        if (!*p || !strchr("diouxXeEfgGcspn", *p))
+        // Flags, a width and a precision in digits change only how an
+        // argument is shown; a '*' would read one more argument and a length
+        // modifier would read one of another size, so neither is skipped.
+        p += strspn(p, "-+ #0123456789.");
+        char kind = argument_kind(*p);
+        if (!kind)
             return false;
-        found.append(*p);
+        found.append(kind);
     }
-    letters.swap(found);
+    kinds.swap(found);
     return true;
 }

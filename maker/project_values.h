@@ -26,7 +26,11 @@ bool parse_date_time(const String& text, DateTime& time);
 // stand for; false for any other character after a backslash.
 bool unescape_text(const String& text, String& out);
 
-// The printf conversions of a format text, one letter each ("%5d and %s"
-// gives "ds"); "%%" is no conversion. False when a '%' starts no complete
-// conversion.
-bool format_conversions(const char* format, String& letters);
+// The kinds of the arguments that a printf format text reads, one letter
+// each in order: 'd' for a number (d, i, u, o, x, X), 'c' for a character,
+// 's' for a text; "%5x and %s" gives "ds", and "%%" reads none. Flags, a
+// width and a precision written in digits are allowed. False when a '%'
+// starts anything else: an incomplete conversion, a '*' (which reads an
+// argument of its own), a length modifier (which changes the size read), or
+// a conversion that reads another kind (floating point, pointer, %n).
+bool format_argument_kinds(const char* format, String& kinds);

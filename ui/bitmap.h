@@ -27,9 +27,11 @@ public:
     bool set_data(const void* bytes, int32_t count);
 
     // Fills the fields from the data. A data length of 12 bytes or less, a
-    // header size other than 12 or 40, or data too short to hold the header
-    // and its color table empties the picture (fields 0, data cleared) and
-    // gives false.
+    // header size other than 12 or 40, a compression kind other than plain
+    // rows (BI_RGB), a bit count other than 1, 4, 8, 16, 24 or 32, or data
+    // too short to hold the header, its color table and, for a positive
+    // width, |height| rows of ((width x bit count + 31) / 32) x 4 bytes
+    // empties the picture (fields 0, data cleared) and gives false.
     bool parse();
 
     // Reads a ".bmp" file: makes the path absolute relative to the program's

@@ -1,11 +1,13 @@
 """The background window under Wine: gradient, flat colour and picture over
 the whole screen, and the title at the top left, checked by the pixels of
-screenshots at two screen sizes. No window manager runs on the test display,
-so Wine manages the windows itself (window_frames): only then does a
-maximised window get the whole screen."""
+screenshots at two screen sizes; and the picture of an installer that
+qpkmake built from a project's Background file. No window manager runs on
+the test display, so Wine manages the windows itself (window_frames): only
+then does a maximised window get the whole screen."""
 import os
 import re
 import struct
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -20,6 +22,11 @@ TITLE = (0, 192, 0)
 CORNERS = {"top_left": (255, 0, 0), "top_right": (0, 255, 0),
            "bottom_left": (0, 0, 255), "bottom_right": (255, 255, 0)}
 FILL = (128, 128, 128)
+
+# The first box of an installer while the installation sequence is missing,
+# and the welcome prompt that takes its place once the sequence exists.
+SCRIPT_READ = "The installation script was read."
+WELCOME = "This will install Picture"
 
 
 def picture_rows(size):
@@ -130,6 +137,40 @@ class BackgroundTests:
                        "%s: corner %s is %r" % (kind, corner, image.pixel(x, y)))
         self.check(image.pixel(w // 2, h // 2 + 100) == FILL, "%s: stretched over the screen" % kind)
 
+    def installer_picture(self, host, engine):
+        """An installer made by qpkmake from a project whose Background is a
+        .bmp file shows that picture over the whole screen behind its first
+        box: the maker stores the picture as the engine draws it. The title
+        is blank, so nothing is drawn over the corners."""
+        folder = self.wine.drive_c("qpk-project")
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, "pic.bmp"), "wb") as out:
+            out.write(bmp_file(picture_rows(4), core_header=False))
+        project = os.path.join(folder, "picture.qpk")
+        with open(project, "w") as out:
+            out.write("[Product]\nName = Picture\nBackground = pic.bmp\n[Messages]\n0 =\n")
+        installer = os.path.join(folder, "picture-setup.exe")
+        built = subprocess.run([os.path.join(host, "qpkmake"), "build", project, "-o", installer, "--stub", engine],
+                               capture_output=True, text=True, timeout=120)
+        self.check(built.returncode == 0, "installer picture: qpkmake build: %s%s" % (built.stdout, built.stderr))
+        if built.returncode != 0:
+            return
+        running = self.wine.start(installer)
+        boxes = running.wait_for_box(1, timeout=60)
+        text = boxes[0].text if boxes else ""
+        self.check(text.startswith(SCRIPT_READ) or text.startswith(WELCOME),
+                   "installer picture: first box %r" % text)
+        image = Image(self.wine.screenshot("%s-installer-picture" % self.label))
+        running.answer_box("n" if text.startswith(WELCOME) else "Return")
+        result = running.finish(60)
+        self.check(not result.timed_out, "installer picture: finished in time")
+        w, h = image.width - 1, image.height - 1
+        for (x, y), corner in (((0, 0), "top_left"), ((w, 0), "top_right"), ((0, h), "bottom_left"),
+                               ((w, h), "bottom_right")):
+            self.check(image.pixel(x, y) == CORNERS[corner],
+                       "installer picture: corner %s is %r" % (corner, image.pixel(x, y)))
+        self.check(image.pixel(w // 2, h // 2 + 150) == FILL, "installer picture: stretched over the screen")
+
 
 def main():
     options = parse_arguments()
@@ -140,7 +181,8 @@ def main():
         for what, run in (("gradient", tests.gradient), ("mono", tests.mono), ("blank title", tests.blank_title),
                           ("long title", tests.long_title),
                           ("info picture", lambda: tests.picture(core_header=False)),
-                          ("core picture", lambda: tests.picture(core_header=True))):
+                          ("core picture", lambda: tests.picture(core_header=True)),
+                          ("installer picture", lambda: tests.installer_picture(options.host, options.engine))):
             with checks.step(what, wine):
                 run()
     with WineSession(options.wine_base, options.artifacts, "background", screen="640x480",

@@ -77,21 +77,22 @@ TEST(InstallerBuilder, DemoBuildsTwiceAlike)
 
 TEST(InstallerBuilder, SourceDateEpochFixesTheMadeUpTimes)
 {
+    ScopedTimeZone zone("EST5");
     ScratchDirectory dir;
     BuiltInstaller built;
     String error;
-    setenv("SOURCE_DATE_EPOCH", "946684800", 1);    // 2000-01-01 00:00:00
+    setenv("SOURCE_DATE_EPOCH", "946684800", 1);    // 2000-01-01 00:00:00 UTC
     bool ok = build(demo_project, dir.file("demo-setup.exe"), built, error);
     unsetenv("SOURCE_DATE_EPOCH");
     ASSERT_TRUE(ok) << error.c_str();
     write_test_file(dir.file("demo-setup.exe"), built.installer);
     InstallerInspection in;
     ASSERT_TRUE(inspect_installer(dir.file("demo-setup.exe").c_str(), in)) << verification_text(in).c_str();
-    DateTime epoch = { 2000, 1, 1, 0, 0, 0 };
+    DateTime epoch = { 1999, 12, 31, 19, 0, 0 };    // the epoch in the local time of the zone
     EXPECT_EQ(DateTime::compare(in.script.uninstaller_time, epoch), 0);
     ASSERT_EQ(in.files.count(), 5);
     for (int32_t i = 0; i < in.files.count(); ++i)
-        EXPECT_LE(DateTime::compare(in.files.get(i)->file_time, epoch), 0);
+        EXPECT_EQ(DateTime::compare(in.files.get(i)->file_time, epoch), 0);    // every file is newer
 }
 
 TEST(InstallerBuilder, EnginesReadersGetTheDemoBack)

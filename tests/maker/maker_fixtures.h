@@ -10,6 +10,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <time.h>
 #include <unistd.h>
 
 // What a crafted stub looks like; every test changes one thing.
@@ -85,6 +86,35 @@ public:
 
 private:
     String path_;
+};
+
+// Sets the time zone of local times (the TZ variable, in the POSIX form
+// such as "EST5" or "CET-1CEST,M3.5.0,M10.5.0/3") for as long as it lives,
+// then puts back the variable as it was, so that a test's local times do not
+// depend on the zone of the machine that runs it.
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(const char* zone)
+    {
+        const char* before = getenv("TZ");
+        had_zone_ = before != nullptr;
+        if (had_zone_)
+            before_ = before;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~ScopedTimeZone()
+    {
+        if (had_zone_)
+            setenv("TZ", before_.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    bool had_zone_ = false;
+    String before_;
 };
 
 // Writes bytes to path; the test fails when that is impossible.

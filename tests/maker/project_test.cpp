@@ -57,11 +57,35 @@ TEST(Project, BuiltInFormatsMatchTheirArguments)
 {
     for (int32_t m = 0; m < DefaultMessageCount; ++m) {
         String want, found;
-        ASSERT_TRUE(format_conversions(message_arguments(m), want));
-        ASSERT_TRUE(format_conversions(default_message(m), found)) << m;
+        ASSERT_TRUE(format_argument_kinds(message_arguments(m), want));
+        ASSERT_TRUE(format_argument_kinds(default_message(m), found)) << m;
         EXPECT_STREQ(found.c_str(), want.c_str()) << m;
     }
     EXPECT_NE(String(default_message(MessageCorruptInstaller)).find("Error code: %d"), -1);
+}
+
+// The kinds of argument a format reads: numbers, characters and texts, with
+// flags, widths and precisions; anything that reads another size or kind,
+// or one argument more, is refused.
+TEST(Project, FormatArgumentKinds)
+{
+    struct Case {
+        const char* format;
+        const char* kinds;    // null: refused
+    };
+    const Case cases[] = {
+        { "plain", "" }, { "100%%", "" }, { "%s%c%s", "scs" }, { "%5x and %-10s", "ds" },
+        { "%i %u %o %X %.3d %+d %#x % d", "dddddddd" }, { "%%s", "" }, { "%%%s", "s" },
+        { "%*d", nullptr }, { "%.*s", nullptr }, { "%ld", nullptr }, { "%lld", nullptr }, { "%ls", nullptr },
+        { "%hd", nullptr }, { "%f", nullptr }, { "%p", nullptr }, { "%n", nullptr }, { "100%", nullptr },
+        { "50% off", "d" }, { "100% sure", "s" }, { "%!", nullptr },
+    };
+    for (const Case& c : cases) {
+        String kinds("unchanged");
+        bool ok = format_argument_kinds(c.format, kinds);
+        EXPECT_EQ(ok, c.kinds != nullptr) << c.format;
+        EXPECT_STREQ(kinds.c_str(), c.kinds ? c.kinds : "unchanged") << c.format;
+    }
 }
 
 TEST(Project, ProductKeysFillTheirFields)
@@ -150,7 +174,18 @@ TEST(Project, ErrorsNameFileAndLine)
           "p.qpk:4: messages for 'Deutsch', which is not one of the Languages" },
         { "[Product]\nName = A\n[Messages]\n26 = Volume %s please\n", "p.qpk:4: message 26 is formatted with the "
           "arguments %d%c" },
-        { "[Product]\nName = A\n[Messages]\n1 = 100% sure\n", nullptr },
+        { "[Product]\nName = A\n[Messages]\n1 = 100%% sure\n", nullptr },
+        { "[Product]\nName = A\n[Messages]\n9 = 100%s installed\n", "p.qpk:4: message 9 is shown without "
+          "arguments, so it can hold no conversion; write %% for a percent sign" },
+        { "[Product]\nName = A\n[Messages]\n1 = 100% sure\n", "p.qpk:4: message 1 is shown without arguments" },
+        { "[Product]\nName = A\n[Messages]\n43 = done 100%\n", "p.qpk:4: message 43 is shown without arguments" },
+        { "[Product]\nName = A\n[Messages]\n13 = Code %08X (%%)\n", nullptr },
+        { "[Product]\nName = A\n[Messages]\n13 = Code %ld\n", "p.qpk:4: message 13 is formatted with the "
+          "arguments %d" },
+        { "[Product]\nName = A\n[Messages]\n16 = Drive %d:\n", "p.qpk:4: message 16 is formatted with the "
+          "arguments %c" },
+        { "[Product]\nName = A\n[Messages]\n19 = %s on %c:, %d free\n", "p.qpk:4: message 19 is formatted "
+          "with the arguments %s%c%s" },
         { "[Product]\nName = A\n[Messages]\nhello = there\n", "p.qpk:4: expected 'number = text'" },
         { "[Product]\nName = A\n[Messages]\n1 = C:\\data\n", "p.qpk:4: a backslash in a message starts" },
         { "[Product]\nName = A\n[UninstallValues]\nSize = number:lots\n", "p.qpk:4: 'lots' is not a number" },
@@ -218,6 +253,30 @@ TEST(Project, ListSections)
     EXPECT_STREQ(s.uninstall_data.get(2)->value.c_str(), "%InstallDir%");
 }
 
+// The engine makes an association only for the chosen language spelled
+// exactly as the script's language list spells it, so the maker stores that
+// spelling whatever the letter case of the association's Language.
+TEST(Project, AssociationLanguageTakesTheDeclaredSpelling)
+{
+    struct Case {
+        const char* written;
+        const char* stored;
+    };
+    const Case cases[] = {
+        { "deutsch", "Deutsch" }, { "DEUTSCH", "Deutsch" }, { "Deutsch", "Deutsch" },
+        { "english", "English" }, { "", "" },
+    };
+    for (const Case& c : cases) {
+        Project p;
+        String error;
+        String text = String("[Product]\nName = Tool\nLanguages = English, Deutsch\n"
+                             "[Association]\nExtension = .tol\nLanguage = ") + c.written + "\n";
+        ASSERT_TRUE(parse_project(text, "demo.qpk", p, error)) << c.written << ": " << error.c_str();
+        ASSERT_EQ(p.script.associations.count(), 1);
+        EXPECT_STREQ(p.script.associations.get(0)->language.c_str(), c.stored) << c.written;
+    }
+}
+
 TEST(Project, WildcardMatching)
 {
     struct Case {
@@ -242,6 +301,7 @@ void set_time(const String& path, int64_t seconds)
 
 TEST(Project, FilesExpandSortedWithTheirOptions)
 {
+    ScopedTimeZone zone("EST5");
     ScratchDirectory dir;
     ASSERT_EQ(mkdir(dir.file("docs").c_str(), 0755), 0);
     const char* names[] = { "docs/b.txt", "docs/a.txt", "docs/c.dat", "tool.exe" };
@@ -271,14 +331,14 @@ TEST(Project, FilesExpandSortedWithTheirOptions)
     EXPECT_STREQ(tool.arguments.c_str(), "/x");
     EXPECT_EQ(tool.attributes, 0x20u);
     EXPECT_STREQ(tool.contents.c_str(), "tool.exe");
-    // Clamped to 1500000000 = 2017-07-14 02:40:00 UTC.
-    EXPECT_EQ(tool.file_time.year, 2017);
-    EXPECT_EQ(tool.file_time.hour, 2);
+    // Clamped to 1500000000 = 2017-07-14 02:40:00 UTC, 2017-07-13 21:40:00 in
+    // the test's zone: the records hold the building machine's local time.
+    EXPECT_EQ(DateTime::compare(tool.file_time, { 2017, 7, 13, 21, 40, 0 }), 0);
     EXPECT_EQ(newest, 1500000000);
     EXPECT_EQ(files.get(1)->flags, FileOverwriteIfMissing);
     EXPECT_EQ(files.get(1)->attributes, 0x3u);
-    EXPECT_EQ(files.get(1)->file_time.year, 2001);    // 1000000000 = 2001-09-09 01:46:40
-    EXPECT_EQ(files.get(1)->file_time.minute, 46);
+    // 1000000000 = 2001-09-09 01:46:40 UTC.
+    EXPECT_EQ(DateTime::compare(files.get(1)->file_time, { 2001, 9, 8, 20, 46, 40 }), 0);
     EXPECT_EQ(files.get(3)->kind, FileKindSharedDir);
     EXPECT_EQ(files.get(3)->flags, FileFlagPermanent);
     EXPECT_STREQ(files.get(3)->destination.c_str(), "%SystemDir%\\");
@@ -292,6 +352,38 @@ TEST(Project, ShortcutNameAloneAsksForTheProgramGroup)
                       p, error)) << error.c_str();
     EXPECT_EQ(p.files.get(0)->flags, FileFlagProgramGroupShortcut);
     EXPECT_EQ(p.files.get(1)->flags, 0u);
+}
+
+// Shared, font and system files never get shortcuts: the build goes on, but
+// the author hears of shortcut flags on them with the file and the line.
+TEST(Project, ShortcutFlagsOnKindsWithoutShortcutsWarn)
+{
+    struct Case {
+        const char* line;
+        const char* warning;    // null: none
+    };
+    const Case cases[] = {
+        { "x.dll | Kind = Shared | Flags = DesktopShortcut",
+          "p.qpk:5: files of Kind=Shared get no shortcuts; the installer ignores DesktopShortcut" },
+        { "f.ttf | Kind = Fonts | Font = F | Flags = ProgramGroupShortcut",
+          "p.qpk:5: files of Kind=Fonts get no shortcuts; the installer ignores ProgramGroupShortcut" },
+        { "s.dll | Flags = DesktopShortcut ProgramGroupShortcut | Kind = System",
+          "p.qpk:5: files of Kind=System get no shortcuts; the installer ignores DesktopShortcut "
+          "ProgramGroupShortcut" },
+        { "x.exe | Flags = DesktopShortcut", nullptr },
+        { "y.exe | Kind = Startup | Shortcut = Y | Flags = DesktopShortcut", nullptr },
+        { "z.dll | Kind = Shared | Shortcut = Z | Flags = Permanent", nullptr },
+    };
+    for (const Case& c : cases) {
+        Project p;
+        String error;
+        String text = String("[Product]\nName = A\n[Files]\nfirst.exe\n") + c.line + "\nlast.exe\n";
+        ASSERT_TRUE(parse_project(text, "p.qpk", p, error)) << c.line << ": " << error.c_str();
+        ASSERT_EQ(p.warnings.count(), c.warning ? 1 : 0) << c.line;
+        if (c.warning) {
+            EXPECT_STREQ(p.warnings.get(0)->c_str(), c.warning);
+        }
+    }
 }
 
 TEST(Project, FileErrorsNameTheLine)
@@ -365,21 +457,29 @@ TEST(Project, ArchiveNamesStayInside)
     }
 }
 
-TEST(Project, UtcDateTimes)
+// Seconds since 1970 become the building machine's local time, in the zone
+// TZ names, daylight saving included.
+TEST(Project, LocalDateTimes)
 {
     struct Case {
+        const char* zone;
         int64_t seconds;
         DateTime want;
     };
     const Case cases[] = {
-        { 0, { 1970, 1, 1, 0, 0, 0 } },
-        { 951782400, { 2000, 2, 29, 0, 0, 0 } },
-        { 4107542399, { 2100, 2, 28, 23, 59, 59 } },
-        { -1, { 1969, 12, 31, 23, 59, 59 } },
+        { "UTC0", 0, { 1970, 1, 1, 0, 0, 0 } },
+        { "UTC0", 4107542399, { 2100, 2, 28, 23, 59, 59 } },
+        { "IST-5:30", 0, { 1970, 1, 1, 5, 30, 0 } },
+        { "EST5", 951782400, { 2000, 2, 28, 19, 0, 0 } },
+        { "CET-1CEST,M3.5.0,M10.5.0/3", 962452800, { 2000, 7, 1, 14, 0, 0 } },
+        { "CET-1CEST,M3.5.0,M10.5.0/3", 946684800, { 2000, 1, 1, 1, 0, 0 } },
+        { "EST5", -1, { 1969, 12, 31, 18, 59, 59 } },
     };
     for (const Case& c : cases) {
-        DateTime t = utc_date_time(c.seconds);
-        EXPECT_EQ(DateTime::compare(t, c.want), 0) << c.seconds;
+        ScopedTimeZone zone(c.zone);
+        DateTime t = local_date_time(c.seconds);
+        EXPECT_EQ(DateTime::compare(t, c.want), 0) << c.zone << " " << c.seconds << ": " << t.year << "-" << t.month
+                                                   << "-" << t.day << " " << t.hour << ":" << t.minute;
         EXPECT_EQ(t.year, c.want.year);
     }
 }

@@ -40,7 +40,9 @@ InstallScript full_script()
     s.title_color = 0x00FFFFFF;
     s.top_color = 0x00804020;
     s.bottom_color = 0x00000010;
-    s.background_bitmap = String("BM\0\0\x01\x02\x03", 7);
+    // The field holds a packed picture, which starts with its header's
+    // size, never a file's "BM"; the writer copies the bytes as they are.
+    s.background_bitmap = String("\x28\0\0\0\x01\x02\x03", 7);
     s.master_product = "Acme Base";
     s.desktop_folder = "Acme";
     s.install_batch1 = "echo 1\r\n";

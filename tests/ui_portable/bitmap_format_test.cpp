@@ -197,6 +197,53 @@ TEST(Bitmap, RefusedDataLeavesThePictureEmpty)
     }
 }
 
+// The drawing call reads |height| rows of whole 32-bit words of pixels
+// behind the color table; data that ends before the last row is refused,
+// also where the sizes multiply past 32 bits, and so are the kinds whose
+// pixel data has no length the header fixes.
+TEST(Bitmap, PixelsMustFitTheData)
+{
+    struct Case {
+        const char* what;
+        String packed;
+        int32_t compression;    // written into an info header; -1 for none
+        bool accepted;
+    };
+    const Case cases[] = {
+        { "24 bits, rows of 12 bytes", info_bitmap(3, 2, 24, 0, 0, 24), -1, true },
+        { "24 bits, one byte short", info_bitmap(3, 2, 24, 0, 0, 23), -1, false },
+        { "top row first, one byte short", info_bitmap(3, -2, 24, 0, 0, 23), -1, false },
+        { "bytes after the last row", info_bitmap(3, 2, 24, 0, 0, 30), -1, true },
+        { "1 bit, two words per row", info_bitmap(33, 2, 1, 0, 2, 16), -1, true },
+        { "1 bit, rows of two words cut", info_bitmap(33, 2, 1, 0, 2, 15), -1, false },
+        { "core 8 bits, padded row cut", core_bitmap(5, 3, 8, 256, 23), -1, false },
+        { "core 8 bits, padded rows", core_bitmap(5, 3, 8, 256, 24), -1, true },
+        { "sizes past 32 bits", info_bitmap(0x7FFFFFFF, 0x7FFFFFFF, 32, 0, 0, 64), -1, false },
+        { "lowest height", info_bitmap(1, INT32_MIN, 32, 0, 0, 64), -1, false },
+        { "no rows", info_bitmap(4, 0, 24, 0, 0, 0), -1, true },
+        { "run lengths of 8 bits", info_bitmap(2, 2, 8, 2, 2, 8), 1, false },
+        { "run lengths of 4 bits", info_bitmap(2, 2, 4, 2, 2, 8), 2, false },
+        { "bit fields", info_bitmap(1, 1, 32, 0, 3, 4), 3, false },
+        { "embedded PNG", info_bitmap(1, 1, 24, 0, 0, 4), 5, false },
+        { "0 bits per pixel", info_bitmap(1, 1, 0, 0, 1, 4), -1, false },
+        { "7 bits per pixel", info_bitmap(1, 1, 7, 0, 2, 4), -1, false },
+        { "core, 65535 bits per pixel", core_bitmap(1, 1, 65535, 0, 64), -1, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        String packed = c.packed;
+        if (c.compression >= 0)
+            put_32(packed, 16, (uint32_t)c.compression);
+        Bitmap picture;
+        EXPECT_EQ(picture.set_data(packed.c_str(), packed.length()), c.accepted);
+        if (c.accepted) {
+            EXPECT_TRUE(picture.data.equals(packed));
+        } else {
+            expect_empty(picture);
+        }
+    }
+}
+
 TEST(Bitmap, SetDataRefusesNullAndNonPositiveCounts)
 {
     const String good = core_bitmap(2, 2, 1, 2, 8);
