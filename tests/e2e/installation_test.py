@@ -199,14 +199,26 @@ def check_uninstall_key(wine, checks, installer):
         checks.check(absent not in values, "uninstall key: %s should be absent, is %r" % (absent, values.get(absent)))
 
 
-def check_uninstall_data(wine, checks):
+def english_messages(host, installer):
+    """The installer's English message texts as qpkmake list shows them,
+    with <product> and <os> filled in as the engine fills them."""
+    listed = qpkmake(host, "list", installer).stdout
+    texts = {}
+    for number, text in re.findall(r'(?m)^\s+(\d+) English\s+"(.*)"$', listed):
+        text = re.sub(r'\\(.)', lambda m: {"r": "\r", "n": "\n", "t": "\t"}.get(m.group(1), m.group(1)), text)
+        text = re.sub("(?i)<product>", PRODUCT, text)
+        texts[int(number)] = re.sub("(?i)<os>", lambda m: "C:\\windows", text)
+    return texts
+
+
+def check_uninstall_data(wine, checks, messages):
+    """The path list, then the messages the uninstaller shows, in the
+    installation's language; no associations."""
     data = open(wine.host_path(UNINSTALL + "\\Uninstall.DAT"), "rb").read().decode("latin-1")
-    paths, marker, strings = data.partition("\r\n\r\n[Strings]\r\n")
-    checks.check(paths == expected_paths(), "Uninstall.DAT paths:\n%r\nwant\n%r" % (paths, expected_paths()))
-    numbers = [int(n) for n in re.findall(r"(?m)^~(\d+)\r?$", strings)]
-    checks.check(numbers == [10, 15, 20, 30, 34, 35, 53, 55, 56, 57, 58, 59],
-                 "Uninstall.DAT message numbers %r" % numbers)
-    checks.check("[Associations]" not in data and not data.endswith("\0"), "Uninstall.DAT has no associations")
+    want = expected_paths() + "\r\n\r\n[Strings]\r\n" + "".join(
+        "~%d\r\n%s\r\n" % (number, messages.get(number, "?"))
+        for number in (10, 15, 20, 30, 34, 35, 53, 55, 56, 57, 58, 59))
+    checks.check(data == want, "Uninstall.DAT:\n%r\nwant\n%r" % (data, want))
 
 
 def expected_activity(product):
@@ -334,7 +346,7 @@ def main():
             with checks.step("uninstall key", wine):
                 check_uninstall_key(wine, checks, windows_installer)
             with checks.step("Uninstall.DAT", wine):
-                check_uninstall_data(wine, checks)
+                check_uninstall_data(wine, checks, english_messages(options.host, installer))
             with checks.step("Install.LOG", wine):
                 check_log(wine, checks, product)
     finally:
