@@ -175,6 +175,8 @@ def main():
                         "Name = Old Systems\nExcludedSystems = Win2000 WinXP\nFlags = Uninstallable")
         master = build(options.host, options.engine, scratch, "master",
                        "Name = Add-On\nMasterProduct = Absent Master\nFlags = Uninstallable")
+        conversions = build(options.host, options.engine, scratch, "conversions",
+                            "Name = 100%s %n %x Tool\nMasterProduct = %n%s\nFlags = Uninstallable")
         with WineSession(options.wine_base, options.artifacts, "questions", windows_version="winxp") as wine:
             with checks.step("directory checks", wine):
                 walk_directory_checks(wine, checks, directories, file_count)
@@ -187,6 +189,12 @@ def main():
                 texts = [box.text for box in result.boxes]
                 checks.check(texts == ["Add-On needs Absent Master, which is not installed."],
                              "missing master: boxes %r" % texts)
+                # Conversions in the names never reach printf as formats.
+                result = wine.run(conversions, [], timeout=60)
+                texts = [box.text for box in result.boxes]
+                checks.check(result.exit_code == 1 and len(texts) == 1 and texts[0].startswith("100")
+                             and texts[0].endswith(", which is not installed."),
+                             "names with conversions: exit code %r, boxes %r" % (result.exit_code, texts))
             with checks.step("excluded systems", wine):
                 check_systems(wine, checks, systems)
     finally:
