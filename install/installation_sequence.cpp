@@ -4,6 +4,7 @@
 #include "archive/message_numbers.h"
 #include "archive/product_flags.h"
 #include "core/result.h"
+#include "install/batch_runner.h"
 #include "install/data_loading.h"
 #include "install/file_deletion.h"
 #include "install/file_placement.h"
@@ -36,11 +37,18 @@ bool uninstallable(const RunState& run)
     return has_flag(run.product_flags, Uninstallable);
 }
 
+// The script's batch text, run in the installation directory.
+void run_install_batch(RunState& run, const String& text, uint64_t quiet_flag)
+{
+    ignore(run_batch(run, run.settings.install_directory, has_flag(run.product_flags, quiet_flag), text));
+}
+
 // Reads the data and puts the files in place (the sequence's steps up to
 // the placement and the fonts).
 void place_the_files(RunState& run)
 {
     const InstallScript& script = run.archive.parts.script;
+    run_install_batch(run, script.install_batch1, QuietInstallBatch1);
     create_progress_window(run, !has_flag(run.product_flags, NoCancel));
     ignore(show_status(run, MessagePreparingStatus));
     load_file_data(run);
@@ -85,12 +93,15 @@ void record_the_installation(RunState& run)
     ignore(set_progress(run, 95));
     pause_progress(run, pause);
     save_background_picture(run);
+    if (has_flag(run.product_flags, AddToPath))
+        run.install.failure_report.append(edit_autoexec_path(run, true));
     if (uninstallable(run))
         register_uninstaller(run);
     pause_progress(run, pause);
     show_stage(run, MessageFinishingStatus, 100);
     if (uninstallable(run))
         write_uninstall_data(run);
+    run_install_batch(run, run.archive.parts.script.install_batch2, QuietInstallBatch2);
     pause_progress(run, pause);
     destroy_progress_window(run);
 }
@@ -123,6 +134,7 @@ void run_installation(RunState& run, const String& run_afterwards)
     record_the_installation(run);
     finish_installation(run, run.install.reinstall, run.install.failure_report);
     bool restart = restart_wanted(run);
+    run_install_batch(run, run.archive.parts.script.install_batch3, QuietInstallBatch3);
     remove_empty_folders(run);
     if (restart)
         ignore(restart_computer(RestartReboot, false));

@@ -1,0 +1,133 @@
+// Running the script's batch texts with the installation's folders in the environment.
+#include "install/batch_runner.h"
+
+#include "core/message_format.h"
+#include "core/result.h"
+#include "install/batch_text.h"
+#include "install/path_line.h"
+#include "install/run_state.h"
+#include "install/variable_expansion.h"
+#include "install/variables.h"
+#include "platform/file.h"
+#include "platform/file_functions.h"
+#include "platform/file_system.h"
+#include "platform/path.h"
+#include "platform/platform_time.h"
+#include "platform/process.h"
+#include "platform/shell_folders.h"
+#include "platform/system_locations.h"
+#include "platform/system_paths.h"
+#include "platform/system_version.h"
+#include "ui/windows.h"
+
+#include <string.h>
+
+const char* const BatchFileName = "QPKUBAT.BAT";
+
+namespace {
+
+// The variables a batch receives after InstallDir and InstallDrive, in
+// this order; Temp and WinDir are not among them.
+const char* const BatchVariables[] = {
+    "SharedDir", "InstallerFilepath", "InstallerDir", "InstallerFilename", "InstallerDrive", "SystemDir",
+    "DeviceDir", "MediaDir", "FavoritesDir", "FavoritesAllDir", "FontDir", "DesktopDir", "DesktopAllDir",
+    "DocumentDir", "DocumentAllDir", "ProgramsDir", "StartMenuDir", "StartMenuAllDir", "SMProgramsDir",
+    "SMProgramsAllDir", "StartupDir", "StartupAllDir", "BootDrive",
+};
+constexpr int32_t BatchVariableCount = sizeof BatchVariables / sizeof BatchVariables[0];
+
+String value_of(const VariableBinding (&table)[VariableCount], const char* name)
+{
+    String token = String("%") + name + "%";
+    for (const VariableBinding& binding : table)
+        if (token.equals(binding.token))
+            return binding.value;
+    return String();
+}
+
+// The SET lines' settings; returns how many were filled.
+int32_t batch_settings(const RunState& run, const String& directory, BatchSetting (&settings)[BatchVariableCount + 2])
+{
+    VariableBinding table[VariableCount];
+    current_variable_bindings(run, table);
+    int32_t n = 0;
+    if (!directory.is_empty()) {
+        settings[n++] = {"InstallDir", directory};
+        settings[n++] = {"InstallDrive", drive_of_path(directory, true)};
+    }
+    for (const char* name : BatchVariables)
+        settings[n++] = {name, value_of(table, name)};
+    return n;
+}
+
+bool is_drive_root(const String& directory)
+{
+    return directory.length() <= 3 && drive_letter(directory.c_str()) != 0;
+}
+
+// A new file of a name nobody can have prepared, made exclusively: an
+// existing file of that name is never opened, let alone replaced.
+String write_unique_batch(const String& content)
+{
+    for (int32_t attempt = 0; attempt < 100; ++attempt) {
+        String name = join_path(temp_directory(),
+                                String::formatted("QPK%05X.BAT", (unsigned)((tick_count() + attempt * 7919) & 0xFFFFF)));
+        File file;
+        int32_t opened = file.open(name, File::CreateNew);
+        if (opened == OpenFileExists)
+            continue;
+        if (opened != OpenSucceeded)
+            return String();
+        bool written = file.write_string(content);
+        if (file.finish() && written)
+            return name;
+        ignore(delete_file(name, 0));
+        return String();
+    }
+    return String();
+}
+
+}  // namespace
+
+bool run_batch(RunState& run, const String& directory, bool quiet, const String& text)
+{
+    if (is_blank_batch(text))
+        return true;
+    BatchSetting settings[BatchVariableCount + 2] = {};
+    int32_t count = batch_settings(run, directory, settings);
+    String content = batch_content(settings, count, text, run.settings.automatic || quiet, is_nt_family());
+    String path;
+    if (is_drive_root(directory)) {
+        path = write_unique_batch(content);
+    } else {
+        path = join_path(directory, BatchFileName);
+        if (!write_file(path.c_str(), content))
+            path.clear();
+    }
+    if (path.is_empty())
+        return false;
+    uint32_t options = ProcessWait | ProcessPumpMessages | (quiet ? ProcessHidden : 0);
+    ignore(run_process(interpreter_command_line(command_interpreter(), path).c_str(), options, directory.c_str(),
+                       pump_messages));
+    ignore(delete_file(path, 0));
+    return true;
+}
+
+String edit_autoexec_path(const RunState& run, bool add)
+{
+    String name = String(boot_drive()) + ":\\autoexec.bat";
+    const String& directory = run.settings.install_directory;
+    File file;
+    if (file.open(name, add ? File::OpenOrCreate : File::OpenExisting) != OpenSucceeded)
+        return format_message("Unable to modify %s.  You will need to manually %s %s %s the PATH environment "
+                              "variable.\r\n\r\n",
+                              {name, add ? "add" : "remove", directory, add ? "to" : "from"});
+    String line = path_line(short_path(directory));
+    String content;
+    if (!file.read_all(content))
+        content.clear();
+    bool changed = add ? add_path_line(content, line) : remove_path_line(content, line);
+    if (changed)
+        ignore(file.replace_contents(content));
+    return String();
+}
