@@ -242,13 +242,15 @@ class WineSession:
     def _command(self, program, args):
         """The wine command for a list of arguments, or for a command-line text
         given as a string: Wine would quote and escape list items, so a text
-        goes through a batch file that cmd passes on unchanged."""
+        goes through a batch file that cmd passes on unchanged (percent signs
+        doubled for it)."""
         program = os.path.abspath(program)
         if not isinstance(args, str):
             return [self.loader, program] + list(args)
         batch = os.path.join(self.scratch, "run.bat")
         with open(batch, "w", newline="\r\n") as out:
-            out.write("@\"Z:%s\" %s\n" % (program.replace("/", "\\"), args))
+            # A batch file expands %...%; doubled, each percent sign arrives as written.
+            out.write("@\"Z:%s\" %s\n" % (program.replace("/", "\\"), args.replace("%", "%%")))
         return [self.loader, "cmd", "/c", batch]
 
     def start(self, program, args=()):
