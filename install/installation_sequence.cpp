@@ -11,6 +11,7 @@
 #include "install/installation_directory.h"
 #include "install/installation_log.h"
 #include "install/installation_questions.h"
+#include "install/registry_marks.h"
 #include "install/run_state.h"
 #include "install/uninstall_registration.h"
 #include "platform/file_system.h"
@@ -86,6 +87,7 @@ void record_the_installation(RunState& run)
 {
     uint32_t pause = pause_time(run);
     if (uninstallable(run)) {
+        run.install.shared_files_record = count_shared_files(run);
         pause_progress(run, pause);
         show_stage(run, MessageShortcutsStatus, 90);
     }
@@ -93,6 +95,8 @@ void record_the_installation(RunState& run)
     ignore(set_progress(run, 95));
     pause_progress(run, pause);
     save_background_picture(run);
+    create_product_keys(run);
+    associate_files(run);
     if (has_flag(run.product_flags, AddToPath))
         run.install.failure_report.append(edit_autoexec_path(run, true));
     if (uninstallable(run))

@@ -45,6 +45,7 @@ struct InstallProgress {
     UninstallPaths uninstall_paths;     // what the uninstaller removes
     Vector<ShortcutEntry> shortcuts;
     Vector<String> shared_files;        // paths, with one blank after a permanent one
+    String shared_files_record;         // the SharedFiles value once the files are counted
     String product_fonts;               // the font list of the uninstall key
     String associations;                // the association lines of the record
     bool fonts_changed = false;

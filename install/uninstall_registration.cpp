@@ -27,21 +27,6 @@ const InstallScript& script_of(const RunState& run)
     return run.archive.parts.script;
 }
 
-// The list of shared files as the record keeps it: each quoted, ";" between.
-String shared_files_text(const RunState& run)
-{
-    String text;
-    const Vector<String>& files = run.install.shared_files;
-    for (int32_t i = 0; i < files.count(); ++i) {
-        if (i > 0)
-            text.append(';');
-        text.append('"');
-        text.append(*files.get(i));
-        text.append('"');
-    }
-    return text;
-}
-
 // The version numbers for the system's list of programs; only a version
 // with a point has them, and without one the earlier values stay.
 void set_version_numbers(Registry& key, const String& version)
@@ -99,7 +84,7 @@ void set_values(RunState& run, Registry& key)
     ignore(key.set_string("ProductFlags", String::from_integer((int64_t)run.product_flags), 0));
     ignore(key.set_string("UninstallBatch1", script.uninstall_batch1, empty_deletes));
     ignore(key.set_string("UninstallBatch2", script.uninstall_batch2, empty_deletes));
-    ignore(key.set_string("SharedFiles", shared_files_text(run), empty_deletes));
+    ignore(key.set_string("SharedFiles", run.install.shared_files_record, empty_deletes));
     ignore(key.set_string("UninstallSubdir", script.uninstall_subdir, empty_deletes));
     ignore(key.set_integer("ShortcutMode", script.shortcut_mode, empty_deletes));
     ignore(key.set_string("DisplayTitle", run.message(MessageBackgroundTitle), 0));

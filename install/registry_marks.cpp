@@ -1,0 +1,153 @@
+// The registry marks of an installation besides its uninstall key: shared-file counts, product keys, file associations.
+#include "install/registry_marks.h"
+
+#include "archive/script.h"
+#include "core/message_format.h"
+#include "core/result.h"
+#include "install/run_state.h"
+#include "install/variables.h"
+#include "platform/registry.h"
+#include "uninstall/uninstall_key.h"
+
+namespace {
+
+String without_trailing_space(const String& entry)
+{
+    String name = entry;
+    if (name.ends_with(' '))
+        name.remove_last(1);
+    return name;
+}
+
+// The previous installation's counts are taken back, so a reinstallation
+// leaves every count as it was; a count that would fall to 0 goes.
+void take_back_counts(Registry& key, String shared)
+{
+    for (;;) {
+        String entry = without_trailing_space(shared.take_quoted('"', 0));
+        if (entry.is_empty())
+            return;
+        if (shared.starts_with(';'))
+            shared.remove_first(1);
+        int32_t count = key.get_integer(entry.c_str(), 0, 0);
+        if (count <= 1)
+            ignore(key.delete_value(entry.c_str()));
+        else
+            ignore(key.set_integer(entry.c_str(), count - 1, 0));
+    }
+}
+
+// Writes the default value, saving the one it replaces under the
+// product's backup name when that was not blank and differs. True when the
+// value was written.
+bool set_default_with_backup(RunState& run, Registry& key, const String& text)
+{
+    String previous = key.get_string("", "", 0);
+    if (!previous.is_blank() && previous.compare(text, false) != 0)
+        ignore(key.set_string((run.settings.product_name + " Backup").c_str(), previous, 0));
+    return key.set_string("", text, 0);
+}
+
+// The extension key's part: the file type to use, or empty to skip.
+String file_type_of_extension(RunState& run, const FileAssociation& a, const String& extension)
+{
+    Registry key;
+    bool given = !a.file_type.is_empty();
+    if (key.open(RegistryClassesRoot, extension.c_str(), given ? 0 : Registry::ExistingOnly)
+        == Registry::Opening::Failed)
+        return a.file_type;
+    if (!given)
+        return key.get_string("", "", 0);
+    ignore(set_default_with_backup(run, key, a.file_type));
+    return a.file_type;
+}
+
+// The file-type key's part; true when the command was written.
+bool make_file_type(RunState& run, const FileAssociation& a, const String& file_type)
+{
+    Registry key;
+    if (key.open(RegistryClassesRoot, file_type.c_str(), 0) == Registry::Opening::Failed)
+        return false;
+    if (!a.file_type.is_empty() && !a.type_description.is_blank())
+        ignore(set_default_with_backup(run, key, a.type_description));
+    if (!a.icon.is_blank() && key.open_subkey("DefaultIcon", 0) != Registry::Opening::Failed) {
+        String icon = a.icon;
+        expand_variables(run, icon);
+        ignore(set_default_with_backup(run, key, icon));
+        key.close();
+    }
+    if (key.open_subkey("shell", 0) == Registry::Opening::Failed)
+        return false;
+    if (a.flags & FileAssociationDefaultVerb)
+        ignore(set_default_with_backup(run, key, a.verb));
+    if (key.open_subkey(a.verb.c_str(), 0) == Registry::Opening::Failed)
+        return false;
+    ignore(key.set_string("", a.verb_text, 0));
+    if (key.open_subkey("command", 0) == Registry::Opening::Failed)
+        return false;
+    String command = a.command;
+    expand_variables(run, command);
+    return set_default_with_backup(run, key, command);
+}
+
+void associate(RunState& run, const FileAssociation& a, const String& language)
+{
+    if (a.extension.is_empty() || (!a.language.is_empty() && !a.language.equals(language)))
+        return;
+    String extension = a.extension.starts_with('.') ? a.extension : "." + a.extension;
+    String file_type = file_type_of_extension(run, a, extension);
+    if (file_type.is_empty())
+        return;
+    bool made = make_file_type(run, a, file_type);
+    run.install.associations.append(format_message("%s~!~%s~!~%s\r\n", {extension, file_type, a.verb}));
+    if (!made)
+        run.install.failure_report.append(format_message("Failed to associate file type:  \"%s\".\r\n\r\n", {extension}));
+}
+
+}  // namespace
+
+String count_shared_files(RunState& run)
+{
+    Registry key;
+    if (key.open_software(SharedDllsKeyName, false, 0) == Registry::Opening::Failed) {
+        run.install.failure_report.append("Registry error: unable to increment shared file reference counts.\r\n\r\n");
+        return run.install.existing_shared;
+    }
+    if (run.install.reinstall && !run.install.existing_shared.is_empty())
+        take_back_counts(key, run.install.existing_shared);
+    String text;
+    const Vector<String>& files = run.install.shared_files;
+    for (int32_t i = 0; i < files.count(); ++i) {
+        String name = without_trailing_space(*files.get(i));
+        ignore(key.set_integer(name.c_str(), key.get_integer(name.c_str(), 0, 0) + 1, 0));
+        if (!text.is_empty())
+            text.append(';');
+        text.append('"');
+        text.append(*files.get(i));
+        text.append('"');
+    }
+    return text;
+}
+
+void create_product_keys(RunState& run)
+{
+    const String& name = run.archive.parts.script.product_registry;
+    if (name.is_empty())
+        return;
+    bool created = true;
+    for (bool per_user : {false, true}) {
+        Registry key;
+        created = key.open_software(name.c_str(), per_user, 0) != Registry::Opening::Failed && created;
+    }
+    if (!created)
+        run.install.failure_report.append(format_message("Error creating registry keys:\r\n%s\r\n\r\n", {name}));
+}
+
+void associate_files(RunState& run)
+{
+    const InstallScript& script = run.archive.parts.script;
+    String language = run.language < script.language_names.count() ? *script.language_names.get(run.language)
+                                                                    : String();
+    for (int32_t i = 0; i < script.associations.count(); ++i)
+        associate(run, *script.associations.get(i), language);
+}

@@ -1,0 +1,146 @@
+// Tests of the shared-file counts, the product keys and the file associations in the test prefix's registry.
+#include "install/registry_marks.h"
+
+#include "install/run_state.h"
+#include "platform/registry.h"
+#include "platform/system_locations.h"
+#include "uninstall/uninstall_key.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class RegistryMarks : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        init_system_locations();
+        run.settings.product_name = "Marks Test";
+        run.settings.install_directory = "C:\\Marks";
+    }
+
+    static int32_t count_of(const char* name)
+    {
+        Registry key;
+        if (key.open_software(SharedDllsKeyName, false, Registry::ExistingOnly) == Registry::Opening::Failed)
+            return -1;
+        return key.value_exists(name) ? key.get_integer(name, 0, 0) : -1;
+    }
+
+    static void set_count(const char* name, int32_t count)
+    {
+        Registry key;
+        ASSERT_NE(key.open_software(SharedDllsKeyName, false, 0), Registry::Opening::Failed);
+        ASSERT_TRUE(key.set_integer(name, count, 0));
+    }
+
+    // The default value (name "") or another value of a key below HKEY_CLASSES_ROOT.
+    static String classes_value(const char* key_path, const char* name = "")
+    {
+        Registry key;
+        if (key.open(RegistryClassesRoot, key_path, Registry::ExistingOnly) == Registry::Opening::Failed)
+            return "(no key)";
+        return key.value_exists(name) ? key.get_string(name, "", 0) : String("(no value)");
+    }
+
+    RunState run;
+};
+
+}  // namespace
+
+TEST_F(RegistryMarks, ANewInstallationRaisesEveryCount)
+{
+    set_count("C:\\qpk\\old.dll", 3);
+    run.install.shared_files.append("C:\\qpk\\new.dat");
+    run.install.shared_files.append("C:\\qpk\\old.dll ");
+    EXPECT_STREQ(count_shared_files(run).c_str(), "\"C:\\qpk\\new.dat\";\"C:\\qpk\\old.dll \"");
+    EXPECT_EQ(count_of("C:\\qpk\\new.dat"), 1);
+    EXPECT_EQ(count_of("C:\\qpk\\old.dll"), 4);
+    EXPECT_TRUE(run.install.failure_report.is_empty());
+}
+
+TEST_F(RegistryMarks, AReinstallationTakesItsCountsBackFirst)
+{
+    set_count("C:\\qpk\\kept.dll", 2);
+    set_count("C:\\qpk\\stale.dat", 1);
+    run.install.reinstall = true;
+    run.install.existing_shared = "\"C:\\qpk\\kept.dll \";\"C:\\qpk\\stale.dat\"";
+    run.install.shared_files.append("C:\\qpk\\kept.dll ");
+    EXPECT_STREQ(count_shared_files(run).c_str(), "\"C:\\qpk\\kept.dll \"");
+    EXPECT_EQ(count_of("C:\\qpk\\kept.dll"), 2);
+    EXPECT_EQ(count_of("C:\\qpk\\stale.dat"), -1);
+}
+
+TEST_F(RegistryMarks, ProductKeysForTheMachineAndTheUser)
+{
+    run.archive.parts.script.product_registry = "Quillpack Tests\\Marks";
+    create_product_keys(run);
+    EXPECT_TRUE(Registry::software_key_exists("Quillpack Tests\\Marks", false));
+    EXPECT_TRUE(Registry::software_key_exists("Quillpack Tests\\Marks", true));
+    EXPECT_TRUE(run.install.failure_report.is_empty());
+}
+
+TEST_F(RegistryMarks, AssociationsWithBackupsAndAdoptedTypes)
+{
+    {
+        Registry key;
+        ASSERT_NE(key.open(RegistryClassesRoot, ".qpt", 0), Registry::Opening::Failed);
+        ASSERT_TRUE(key.set_string("", "Old.Type", 0));
+        ASSERT_NE(key.open(RegistryClassesRoot, ".qpx", 0), Registry::Opening::Failed);
+        ASSERT_TRUE(key.set_string("", "Qpk.Test", 0));
+    }
+    InstallScript& script = run.archive.parts.script;
+    script.language_names.append("English");
+    script.language_names.append("Deutsch");
+    FileAssociation* a = script.associations.push_back();
+    a->flags = FileAssociationDefaultVerb;
+    a->extension = "qpt";
+    a->file_type = "Qpk.Test";
+    a->type_description = "Quillpack test file";
+    a->verb = "open";
+    a->verb_text = "&Open";
+    a->command = "%InstallDir%\\tool.exe \"%1\"";
+    a->icon = "%InstallDir%\\tool.exe,0";
+    FileAssociation* adopted = script.associations.push_back();
+    adopted->extension = ".qpx";
+    adopted->verb = "print";
+    adopted->verb_text = "&Print";
+    adopted->command = "print.exe";
+    FileAssociation* nothing_to_extend = script.associations.push_back();
+    nothing_to_extend->extension = ".qpy-none";
+    nothing_to_extend->verb = "open";
+    FileAssociation* other_language = script.associations.push_back();
+    *other_language = *a;
+    other_language->extension = ".qpz";
+    other_language->language = "Deutsch";
+
+    associate_files(run);
+    EXPECT_STREQ(run.install.associations.c_str(), ".qpt~!~Qpk.Test~!~open\r\n.qpx~!~Qpk.Test~!~print\r\n");
+    EXPECT_TRUE(run.install.failure_report.is_empty()) << run.install.failure_report.c_str();
+    struct Case {
+        const char* key;
+        const char* name;
+        const char* want;
+    };
+    const Case cases[] = {
+        {".qpt", "", "Qpk.Test"},
+        {".qpt", "Marks Test Backup", "Old.Type"},
+        {"Qpk.Test", "", "Quillpack test file"},
+        {"Qpk.Test\\DefaultIcon", "", "C:\\Marks\\tool.exe,0"},
+        {"Qpk.Test\\shell", "", "open"},
+        {"Qpk.Test\\shell\\open", "", "&Open"},
+        {"Qpk.Test\\shell\\open\\command", "", "C:\\Marks\\tool.exe \"%1\""},
+        {"Qpk.Test\\shell\\print\\command", "", "print.exe"},
+        {".qpy-none", "", "(no key)"},
+        {".qpz", "", "(no key)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(classes_value(c.key, c.name).c_str(), c.want) << c.key << " " << c.name;
+
+    // Made again, the association does not back up its own earlier value.
+    run.install.associations.clear();
+    script.associations.remove_last(3);
+    associate_files(run);
+    EXPECT_STREQ(classes_value(".qpt", "Marks Test Backup").c_str(), "Old.Type");
+    EXPECT_STREQ(classes_value("Qpk.Test\\shell\\open\\command", "Marks Test Backup").c_str(), "(no value)");
+}
