@@ -184,6 +184,32 @@ def expected_key_values(wine, installer):
     }
 
 
+REGISTRY_MARKS = [
+    ("HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs",
+     {SHARED + "\\toolkit.dat": ("REG_DWORD", 1), SYSTEM + "\\qpkver.dll": ("REG_DWORD", 1)}),
+    ("HKEY_CLASSES_ROOT\\.qtk", {"": ("REG_SZ", "QuillpackToolkit.Document")}),
+    ("HKEY_CLASSES_ROOT\\QuillpackToolkit.Document", {"": ("REG_SZ", "Quillpack Toolkit document")}),
+    ("HKEY_CLASSES_ROOT\\QuillpackToolkit.Document\\DefaultIcon", {"": ("REG_SZ", INSTALL + "\\bin\\tool.bat,0")}),
+    ("HKEY_CLASSES_ROOT\\QuillpackToolkit.Document\\shell", {"": ("REG_SZ", "open")}),
+    ("HKEY_CLASSES_ROOT\\QuillpackToolkit.Document\\shell\\open", {"": ("REG_SZ", "&Open with the Toolkit")}),
+    ("HKEY_CLASSES_ROOT\\QuillpackToolkit.Document\\shell\\open\\command",
+     {"": ("REG_SZ", '"%s\\bin\\tool.bat" "%%1"' % INSTALL)}),
+    ("HKEY_CLASSES_ROOT\\.qtd", None),
+]
+
+
+def check_registry_marks(wine, checks):
+    """Shared counts raised by one, the association's keys; the German one absent."""
+    for key, wanted in REGISTRY_MARKS:
+        values = wine.registry_key(key)
+        if wanted is None:
+            checks.check(values is None, "%s should not exist: %r" % (key, values))
+            continue
+        for name, want in wanted.items():
+            got = (values or {}).get(name)
+            checks.check(got == want, "%s [%s] = %r, want %r" % (key, name, got, want))
+
+
 def check_uninstall_key(wine, checks, installer):
     values = wine.registry_key(UNINSTALL_KEY)
     checks.check(values is not None, "uninstall key exists")
@@ -212,12 +238,14 @@ def english_messages(host, installer):
 
 
 def check_uninstall_data(wine, checks, messages):
-    """The path list, then the messages the uninstaller shows, in the
-    installation's language; no associations."""
+    """The path list, the messages the uninstaller shows, in the
+    installation's language, and the association made."""
     data = open(wine.host_path(UNINSTALL + "\\Uninstall.DAT"), "rb").read().decode("latin-1")
     want = expected_paths() + "\r\n\r\n[Strings]\r\n" + "".join(
         "~%d\r\n%s\r\n" % (number, messages.get(number, "?"))
         for number in (10, 15, 20, 30, 34, 35, 53, 55, 56, 57, 58, 59))
+    # The German-only association is not made in an English installation.
+    want += "\r\n\r\n[Associations]\r\n.qtk~!~QuillpackToolkit.Document~!~open\r\n"
     checks.check(data == want, "Uninstall.DAT:\n%r\nwant\n%r" % (data, want))
 
 
@@ -345,6 +373,8 @@ def main():
                 check_files(wine, checks, product, options.fixtures)
             with checks.step("uninstall key", wine):
                 check_uninstall_key(wine, checks, windows_installer)
+            with checks.step("registry marks", wine):
+                check_registry_marks(wine, checks)
             with checks.step("Uninstall.DAT", wine):
                 check_uninstall_data(wine, checks, english_messages(options.host, installer))
             with checks.step("Install.LOG", wine):
