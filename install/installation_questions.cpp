@@ -19,7 +19,7 @@
 #include "ui/text_dialog.h"
 #include "ui/welcome_prompt.h"
 #include "ui/windows.h"
-#include "uninstall/uninstall_key.h"
+#include "install/uninstall_key.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "ui/progress_window.h"
 #include "ui/question_box.h"
 #include "ui/windows.h"
-#include "uninstall/uninstall_key.h"
+#include "install/uninstall_key.h"
 
 namespace {
 

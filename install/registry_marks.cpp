@@ -7,7 +7,7 @@
 #include "install/run_state.h"
 #include "install/variables.h"
 #include "platform/registry.h"
-#include "uninstall/uninstall_key.h"
+#include "install/uninstall_key.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "core/vector.h"
 #include "platform/file.h"
 #include "ui/ui_state.h"
-#include "uninstall/uninstall_paths.h"
+#include "install/uninstall_paths.h"
 
 #include <stdint.h>
 

@@ -12,8 +12,8 @@
 #include "platform/path.h"
 #include "platform/registry.h"
 #include "ui/error_box.h"
-#include "uninstall/uninstall_data.h"
-#include "uninstall/uninstall_key.h"
+#include "install/uninstall_data.h"
+#include "install/uninstall_key.h"
 
 #include <stdlib.h>
 

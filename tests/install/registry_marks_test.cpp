@@ -4,7 +4,7 @@
 #include "install/run_state.h"
 #include "platform/registry.h"
 #include "platform/system_locations.h"
-#include "uninstall/uninstall_key.h"
+#include "install/uninstall_key.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // UninstallPaths: the list of what the uninstaller removes, as the installation records it.
-#include "uninstall/uninstall_paths.h"
+#include "install/uninstall_paths.h"
 
 #include <string.h>
 

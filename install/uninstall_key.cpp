@@ -1,5 +1,5 @@
 // The uninstall key: where an installed product's record lives in the registry, and its value names.
-#include "uninstall/uninstall_key.h"
+#include "install/uninstall_key.h"
 
 const char* const SharedDllsKeyName = "Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
 

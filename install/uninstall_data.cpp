@@ -1,5 +1,5 @@
 // "Uninstall.DAT": the record file the installation leaves for the uninstaller, as text.
-#include "uninstall/uninstall_data.h"
+#include "install/uninstall_data.h"
 
 #include "ui/ui_state.h"
 

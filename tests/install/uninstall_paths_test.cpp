@@ -1,5 +1,5 @@
 // Tests of the uninstall path list: line kinds, short paths and repeated directories.
-#include "uninstall/uninstall_paths.h"
+#include "install/uninstall_paths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Tests of the Uninstall.DAT text: the path list, the messages in their order, the associations.
-#include "uninstall/uninstall_data.h"
+#include "install/uninstall_data.h"
 
 #include "ui/ui_state.h"
 
