@@ -14,6 +14,7 @@
 #include "platform/file_functions.h"
 #include "platform/file_system.h"
 #include "platform/file_version.h"
+#include "platform/font_resources.h"
 #include "platform/path.h"
 #include "platform/shell_folders.h"
 #include "platform/system_error.h"
@@ -186,13 +187,19 @@ bool prepare_product_directory(RunState& run, const Placing& f)
 }
 
 // The font list holds only fonts this product brought: one that was there
-// before belongs to someone else, and the uninstaller must leave it.
-void add_font(RunState& run, const Placing& f)
+// before belongs to someone else, and the uninstaller must leave it. False
+// when the system refuses the font; the failure report then says so.
+bool add_font(RunState& run, const Placing& f)
 {
+    if (!register_font(f.name)) {
+        append_system_error(run, run.install.failure_report, f.path.c_str());
+        return false;
+    }
     if (!f.permanent && !f.existed)
         run.install.product_fonts.append(
             format_message("\"%s\" \"%s\" ", {f.record.text, f.name}));
     run.install.fonts_changed = true;
+    return true;
 }
 
 void place_one(RunState& run, Placing& f)
@@ -219,8 +226,8 @@ void place_one(RunState& run, Placing& f)
     if (!place_file(run, f.path, f.record.contents, f.record.size, f.record.file_time, run.install.failure_report,
                     f.record.attributes, f.existed))
         return;
-    if (f.record.kind == FileKindFontsDir)
-        add_font(run, f);
+    if (f.record.kind == FileKindFontsDir && !add_font(run, f))
+        return;
     String detail = format_message("%s -> %s", {f.name, f.path});
     show_detail(run, detail);
     if (has_flag(run.product_flags, LogFileCopies))

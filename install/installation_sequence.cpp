@@ -13,8 +13,10 @@
 #include "install/installation_questions.h"
 #include "install/registry_marks.h"
 #include "install/run_state.h"
+#include "install/shortcuts.h"
 #include "install/uninstall_registration.h"
 #include "platform/file_system.h"
+#include "platform/font_resources.h"
 #include "platform/path.h"
 #include "platform/process.h"
 #include "platform/restart.h"
@@ -58,6 +60,8 @@ void place_the_files(RunState& run)
     delete_files(run);
     reset_uninstall_paths(run.install.uninstall_paths);
     place_files(run);
+    if (run.install.fonts_changed)
+        announce_font_change();
     ignore(set_progress(run, 87));
 }
 
@@ -92,6 +96,7 @@ void record_the_installation(RunState& run)
         show_stage(run, MessageShortcutsStatus, 90);
     }
     add_uninstaller_desktop_shortcut(run);
+    create_shortcuts(run);
     ignore(set_progress(run, 95));
     pause_progress(run, pause);
     save_background_picture(run);
@@ -106,6 +111,7 @@ void record_the_installation(RunState& run)
     if (uninstallable(run))
         write_uninstall_data(run);
     run_install_batch(run, run.archive.parts.script.install_batch2, QuietInstallBatch2);
+    refresh_desktop(run);
     pause_progress(run, pause);
     destroy_progress_window(run);
 }

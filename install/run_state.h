@@ -50,6 +50,7 @@ struct InstallProgress {
     String associations;                // the association lines of the record
     bool fonts_changed = false;
     bool desktop_shortcuts_made = false;
+    String desktop_folder;              // DesktopFolder on the desktop once made; empty before
     DataBlock data;                     // the product's files
 };
 

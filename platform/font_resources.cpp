@@ -1,0 +1,14 @@
+// Fonts added through the graphics interface and the broadcast of the change.
+#include "platform/font_resources.h"
+
+#include <windows.h>
+
+bool register_font(const String& file_name)
+{
+    return AddFontResourceA(file_name.c_str()) > 0;
+}
+
+void announce_font_change()
+{
+    SendMessageA(HWND_BROADCAST, WM_FONTCHANGE, 0, 0);
+}
