@@ -117,6 +117,13 @@ endforeach()
 add_executable(qpkhold tests/e2e/fixtures/file_holder.cpp)
 set_target_properties(qpkhold PROPERTIES SUFFIX .exe)
 
+# A console program that prints what shell links hold, read back through the
+# shell's link object.
+add_executable(qpklink tests/e2e/fixtures/link_reader.cpp)
+target_include_directories(qpklink PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(qpklink ole32)
+set_target_properties(qpklink PROPERTIES SUFFIX .exe)
+
 # End-to-end tests: real executables under Wine, driven like a user would.
 file(GLOB E2E_TESTS CONFIGURE_DEPENDS tests/e2e/*_test.py)
 foreach(script ${E2E_TESTS})

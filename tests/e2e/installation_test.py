@@ -90,7 +90,7 @@ def seeded_files(fixtures):
         (INSTALL + "\\if-missing.txt", b"old if-missing\r\n", utc(2010, 1, 1)),
         (SHARED + "\\toolkit.dat", b"newer shared data\r\n", utc(2030, 1, 1)),
         (SYSTEM + "\\qpkver.dll", old_library, utc(2000, 1, 1)),
-        (FONTS + "\\shared-face.fon", b"an older copy\r\n", utc(2000, 1, 1)),
+        (FONTS + "\\shared-face.ttf", b"an older copy\r\n", utc(2000, 1, 1)),
     ]
 
 
@@ -99,6 +99,7 @@ def expected_files(product, fixtures):
     placed = SOURCE_TIME
     return [
         (INSTALL + "\\bin\\tool.bat", source(product, "bin/tool.bat"), placed, ""),
+        (INSTALL + "\\bin\\at-start.bat", source(product, "bin/tool.bat"), placed, ""),
         (INSTALL + "\\docs\\guide.txt", source(product, "docs/guide.txt"), placed, "R"),
         (INSTALL + "\\docs\\hidden.txt", source(product, "docs/hidden.txt"), placed, "H"),
         (INSTALL + "\\always.txt", source(product, "overwrite/always.txt"), placed, ""),
@@ -108,8 +109,8 @@ def expected_files(product, fixtures):
         (INSTALL + "\\if-missing-new.txt", source(product, "overwrite/if-missing-new.txt"), placed, ""),
         (SHARED + "\\toolkit.dat", b"newer shared data\r\n", utc(2030, 1, 1), None),
         (SYSTEM + "\\qpkver.dll", source(product, "qpkver.dll"), placed, ""),
-        (FONTS + "\\toolkit.fon", source(product, "fonts/toolkit.fon"), placed, ""),
-        (FONTS + "\\shared-face.fon", source(product, "fonts/shared-face.fon"), placed, ""),
+        (FONTS + "\\toolkit.ttf", source(product, "fonts/toolkit.ttf"), placed, ""),
+        (FONTS + "\\shared-face.ttf", source(product, "fonts/shared-face.ttf"), placed, ""),
         (INSTALL + "\\renamed notes.txt", source(product, "docs/notes.txt"), placed, ""),
         (INSTALL + "\\extra\\notes.txt", source(product, "docs/notes.txt"), placed, ""),
         (NOTES + "\\notes.txt", source(product, "docs/notes.txt"), placed, ""),
@@ -123,15 +124,17 @@ def expected_files(product, fixtures):
 DELETED = ["always", "date-not-before", "date-is", "size-is", "size-at-most", "locked"]
 
 
-def expected_paths():
-    """The path list of Uninstall.DAT, in the order the files are placed."""
-    lines = ["~" + INSTALL + "\\bin", INSTALL + "\\bin\\tool.bat",
+def expected_paths(links):
+    """The path list of Uninstall.DAT: the files in the order they are
+    placed, then the links in the order they are made."""
+    lines = ["~" + INSTALL + "\\bin", INSTALL + "\\bin\\tool.bat", INSTALL + "\\bin\\at-start.bat",
              "~" + INSTALL + "\\docs", INSTALL + "\\docs\\guide.txt", INSTALL + "\\docs\\hidden.txt",
              INSTALL + "\\always.txt", INSTALL + "\\if-exists.txt", INSTALL + "\\if-missing.txt",
              INSTALL + "\\if-missing-new.txt", INSTALL + "\\renamed notes.txt",
              "~" + INSTALL + "\\extra", INSTALL + "\\extra\\notes.txt",
              "~" + NOTES, NOTES + "\\notes.txt",
              UNINSTALL + "\\uninstall-help.txt", INSTALL + "\\payload.bin"]
+    lines += ["~" + links.desktop_folder] + [path for path, _ in links.expected()]
     return "".join(line + "\r\n" for line in lines)
 
 
@@ -168,7 +171,7 @@ def expected_key_values(wine, installer):
         "ProductStartMenu": ("REG_SZ", "Quillpack Examples\\Quillpack Toolkit"),
         "SharedPath": ("REG_SZ", SHARED),
         # A font that was there before belongs to someone else: not listed.
-        "ProductFonts": ("REG_SZ", '"Quillpack Toolkit" "toolkit.fon" '),
+        "ProductFonts": ("REG_SZ", '"Quillpack Toolkit" "toolkit.ttf" '),
         "SharedFiles": ("REG_SZ", '"%s\\toolkit.dat";"%s\\qpkver.dll "' % (SHARED, SYSTEM)),
         "UninstallSubdir": ("REG_SZ", "Uninstall"),
         "DisplayTitle": ("REG_SZ", PRODUCT),
@@ -237,11 +240,11 @@ def english_messages(host, installer):
     return texts
 
 
-def check_uninstall_data(wine, checks, messages):
+def check_uninstall_data(wine, checks, messages, links):
     """The path list, the messages the uninstaller shows, in the
     installation's language, and the association made."""
     data = open(wine.host_path(UNINSTALL + "\\Uninstall.DAT"), "rb").read().decode("latin-1")
-    want = expected_paths() + "\r\n\r\n[Strings]\r\n" + "".join(
+    want = expected_paths(links) + "\r\n\r\n[Strings]\r\n" + "".join(
         "~%d\r\n%s\r\n" % (number, messages.get(number, "?"))
         for number in (10, 15, 20, 30, 34, 35, 53, 55, 56, 57, 58, 59))
     # The German-only association is not made in an English installation.
@@ -253,6 +256,7 @@ def expected_activity(product):
     lines = ["Deleted file: %s\\stale\\%s.txt" % (INSTALL, name) for name in
              ["always", "date-not-before", "date-is", "size-is", "size-at-most", "locked"]]
     lines += ["bin\\tool.bat -> %s\\bin\\tool.bat" % INSTALL,
+              "bin\\at-start.bat -> %s\\bin\\at-start.bat" % INSTALL,
               "docs\\guide.txt -> %s\\docs\\guide.txt" % INSTALL,
               "docs\\hidden.txt -> %s\\docs\\hidden.txt" % INSTALL,
               "always.txt -> %s\\always.txt" % INSTALL,
@@ -261,9 +265,9 @@ def expected_activity(product):
               "%s\\toolkit.dat is up to date." % SHARED,
               "%s\\qpkver.dll is out of date and will be replaced." % SYSTEM,
               "qpkver.dll -> %s\\qpkver.dll" % SYSTEM,
-              "toolkit.fon -> %s\\toolkit.fon" % FONTS,
-              "%s\\shared-face.fon is out of date and will be replaced." % FONTS,
-              "shared-face.fon -> %s\\shared-face.fon" % FONTS,
+              "toolkit.ttf -> %s\\toolkit.ttf" % FONTS,
+              "%s\\shared-face.ttf is out of date and will be replaced." % FONTS,
+              "shared-face.ttf -> %s\\shared-face.ttf" % FONTS,
               "renamed notes.txt -> %s\\renamed notes.txt" % INSTALL,
               "notes.txt -> %s\\extra\\notes.txt" % INSTALL,
               "notes.txt -> %s\\notes.txt" % NOTES,
@@ -284,6 +288,46 @@ def check_log(wine, checks, product):
     rest = log[header.end():] if header else ""
     want = expected_activity(product) + "\r\n" + "Quillpack Toolkit is installed.\r\n\r\n"
     checks.check(rest == want, "Install.LOG after the header:\n%r\nwant\n%r" % (rest, want))
+
+
+class Links:
+    """The links the Toolkit makes for the current user, in the order it
+    makes them, with the shell folders the engine read."""
+    FOLDERS = "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"
+
+    def __init__(self, wine):
+        values = wine.registry_key(self.FOLDERS) or {}
+        folder = lambda name, fallback: values.get(name, ("", fallback))[1]
+        self.desktop = folder("Desktop", "C:\\windows\\Desktop")
+        self.programs = folder("Programs", "C:\\windows\\Start Menu\\Programs")
+        self.startup = folder("Startup", self.programs + "\\StartUp")
+        self.desktop_folder = self.desktop + "\\" + PRODUCT
+
+    def expected(self):
+        """(link path, (target, arguments, working directory, icon))."""
+        tool = (INSTALL + "\\bin\\tool.bat", '"%s\\docs\\guide.txt"' % INSTALL, INSTALL,
+                UNINSTALL + "\\Remove Toolkit.exe,0")
+        uninstaller = UNINSTALL + "\\Remove Toolkit.exe"
+        remove = lambda directory: (uninstaller, '/u:"%s"' % PRODUCT, directory, uninstaller + ",0")
+        group = self.programs + "\\Quillpack Examples\\Quillpack Toolkit"
+        guide = INSTALL + "\\docs\\guide.txt"
+        start = INSTALL + "\\bin\\at-start.bat"
+        return [
+            (self.desktop_folder + "\\Toolkit.LNK", tool),
+            (group + "\\Toolkit.LNK", tool),
+            (self.startup + "\\at-start.bat.LNK", (start, "", INSTALL, start + ",0")),
+            (self.desktop_folder + "\\Guide.LNK", (guide, "", INSTALL, guide + ",0")),
+            (self.desktop_folder + "\\Uninstall Quillpack Toolkit.LNK", remove(INSTALL)),
+            (group + "\\Uninstall Quillpack Toolkit.LNK", remove("")),
+            (UNINSTALL + "\\Uninstall Quillpack Toolkit.LNK", remove("")),
+        ]
+
+
+def check_links(wine, checks, reader, links):
+    expected = links.expected()
+    read = wine.read_links(reader, [path for path, _ in expected])
+    for path, want in expected:
+        checks.check(read.get(path) == want, "link %s: %r, want %r" % (path, read.get(path), want))
 
 
 def build_with_two_volumes(checks, host, engine, product, scratch):
@@ -375,8 +419,11 @@ def main():
                 check_uninstall_key(wine, checks, windows_installer)
             with checks.step("registry marks", wine):
                 check_registry_marks(wine, checks)
+            links = Links(wine)
+            with checks.step("shortcuts", wine):
+                check_links(wine, checks, os.path.join(options.fixtures, "qpklink.exe"), links)
             with checks.step("Uninstall.DAT", wine):
-                check_uninstall_data(wine, checks, english_messages(options.host, installer))
+                check_uninstall_data(wine, checks, english_messages(options.host, installer), links)
             with checks.step("Install.LOG", wine):
                 check_log(wine, checks, product)
     finally:

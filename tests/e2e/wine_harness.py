@@ -205,6 +205,20 @@ class WineSession:
             return None
         return parse_registry_export(open(exported, "rb").read(), key)
 
+    def read_links(self, reader, windows_paths):
+        """What each shell link holds, read back by the link reader fixture
+        (qpklink.exe): a dict of path to (target, arguments, working
+        directory, "icon,index"), or to None for a link that cannot be read."""
+        out = self.wine([os.path.abspath(reader)] + list(windows_paths)).stdout.decode("latin-1")
+        links = {}
+        for line in out.splitlines():
+            fields = line.split("|")
+            if len(fields) == 5:
+                links[fields[0]] = tuple(fields[1:])
+            elif len(fields) == 2:
+                links[fields[0]] = None
+        return links
+
     def attributes(self, windows_path):
         """The attribute letters (A, H, R, S) attrib shows for one file, or None."""
         out = self.wine(["cmd", "/c", "attrib", windows_path]).stdout.decode("latin-1")
