@@ -330,6 +330,20 @@ def check_links(wine, checks, reader, links):
         checks.check(read.get(path) == want, "link %s: %r, want %r" % (path, read.get(path), want))
 
 
+def reinstall(wine, checks, installer):
+    """A second automatic run over the installation: the shared counts stay
+    at one, and the record lists the same files and links once."""
+    before = open(wine.host_path(UNINSTALL + "\\Uninstall.DAT"), "rb").read()
+    result = wine.run(installer, ["/a"], timeout=120)
+    checks.check(result.exit_code == 1 and not result.boxes and not result.timed_out,
+                 "reinstallation: exit code %r, boxes %r" % (result.exit_code, result.boxes))
+    counts = wine.registry_key(REGISTRY_MARKS[0][0]) or {}
+    for name, want in REGISTRY_MARKS[0][1].items():
+        checks.check(counts.get(name) == want, "reinstallation: count of %s %r" % (name, counts.get(name)))
+    after = open(wine.host_path(UNINSTALL + "\\Uninstall.DAT"), "rb").read()
+    checks.check(after == before, "reinstallation: Uninstall.DAT\n%r\nwant\n%r" % (after, before))
+
+
 def build_with_two_volumes(checks, host, engine, product, scratch):
     """The installer and two volume files beside it: the volume size leaves
     the installer a little data, the first volume takes about an engine's
@@ -426,6 +440,8 @@ def main():
                 check_uninstall_data(wine, checks, english_messages(options.host, installer), links)
             with checks.step("Install.LOG", wine):
                 check_log(wine, checks, product)
+            with checks.step("reinstallation", wine):
+                reinstall(wine, checks, installer_in_prefix)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
     checks.finish()
