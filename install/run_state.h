@@ -39,6 +39,7 @@ struct InstallProgress {
     String existing_location;           // InstallLocation of the existing installation
     String existing_version;            // its DisplayVersion
     String existing_shared;             // its SharedFiles
+    String existing_fonts;              // its ProductFonts
     String uninstall_folder;            // the installation directory joined with UninstallSubdir
     String activity_log;                // lines about what was done
     String failure_report;              // one paragraph per failed action; empty: success
