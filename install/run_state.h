@@ -54,6 +54,19 @@ struct InstallProgress {
     DataBlock data;                     // the product's files
 };
 
+// What the uninstall sequence reads from the record and collects between its steps.
+struct UninstallProgress {
+    String uninstall_subdir;            // UninstallSubdir of the record
+    String uninstall_folder;            // the installation directory joined with it
+    String product_fonts;               // the font list; after the fonts, those kept
+    String shared_files;                // SharedFiles of the record
+    int32_t shortcut_mode = 0;          // 1: the shortcuts were made for all users
+    String path_line;                   // the PATH line, made while the directory exists
+    bool record_unreadable = false;     // Uninstall.DAT exists but could not be read
+    String failure_report;              // one paragraph per failed action; empty: complete
+    UninstallPaths remaining;           // the files that could not be removed
+};
+
 // Everything one run knows and changes, from the command line to the exit.
 // The user interface's part (settings, messages, language, title, picture,
 // windows) is the base, so the state goes to the user interface whole.
@@ -72,4 +85,5 @@ struct RunState : UiState {
     OwnArchive archive;
     String shared_path;             // SharedPath once derived; empty for a product that shares nothing
     InstallProgress install;
+    UninstallProgress uninstall;
 };
