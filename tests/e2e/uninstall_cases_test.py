@@ -1,11 +1,11 @@
 """The uninstaller under Wine, case by case: the questions answered with
 keys (confirmation, fonts, shared files, the final report); a product file
-held open (the incomplete run, its report and record, then the second run);
+held open (the incomplete run, its report and record, the uninstall batches
+and the product keys, then the second run);
 a record that cannot be read; the whole-tree delete refused for every
 protected location; associations restored from their backups; the PATH
 line after the whole-tree delete, and an error box in automatic mode; and
 the self-removal, which leaves a user's file, and a c:\\delunins.bat, alone."""
-import glob
 import os
 import re
 import shutil
@@ -32,8 +32,10 @@ PRODUCTS = {
         "app.txt", "gone.fon | Kind = Fonts | Font = Gone Face", "kept.fon | Kind = Fonts | Font = Kept Face",
         "drop.dat | Kind = Shared", "keep.dat | Kind = Shared"]),
         ["app.txt", "gone.fon", "kept.fon", "drop.dat", "keep.dat"]),
-    "Held Test": (project("Held Test", "", ["app.txt", "other.txt", "sub/deep.txt | Name = sub\\deep.txt"]),
-                  ["app.txt", "other.txt", "sub/deep.txt"]),
+    "Held Test": (project("Held Test", "", ["app.txt", "other.txt", "sub/deep.txt | Name = sub\\deep.txt"],
+                          "Registry = Quillpack Tests\\Held Test\nUninstallBatch1 = first.bat\n"
+                          "UninstallBatch2 = second.bat\n"),
+                  ["app.txt", "other.txt", "sub/deep.txt", "first.bat", "second.bat"]),
     "Tree Test": (project("Tree Test", "RemoveInstallDirTree", ["app.txt", "sub/deep.txt | Name = sub\\deep.txt"]),
                   ["app.txt", "sub/deep.txt"]),
     "Self Test": (project("Self Test", "", ["app.txt"], "UninstallerName = Remove Self.exe\n"), ["app.txt"]),
@@ -48,11 +50,17 @@ PRODUCTS = {
 }
 
 
+# The uninstall batches: the first notes the directory it was given, the
+# second the directory it runs in.
+BATCHES = {"first.bat": b"echo %InstallDir%> C:\\uninstall-batch1.txt\r\n",
+           "second.bat": b"cd > C:\\uninstall-batch2.txt\r\n"}
+
+
 def build_all(host, engine, scratch):
     installers = {}
     for name, (text, files) in PRODUCTS.items():
         folder = os.path.join(scratch, name.replace(" ", "-"))
-        contents = {f: ("%s of %s\r\n" % (f, name)).encode() for f in files}
+        contents = {f: BATCHES.get(f, ("%s of %s\r\n" % (f, name)).encode()) for f in files}
         installers[name] = build_product(host, engine, folder, text, contents,
                                          os.path.join(scratch, name.replace(" ", "-") + ".exe"))
     return installers
@@ -127,12 +135,25 @@ def check_questions(wine, checks, installer, messages):
     checks.check(uninstall_key(wine, product) is None, "questions: the uninstall key is gone")
 
 
+def batch_note(wine, number):
+    path = wine.drive_c("uninstall-batch%d.txt" % number)
+    return open(path, "rb").read().decode("latin-1").strip() if os.path.exists(path) else None
+
+
+def product_key(wine, root, name):
+    return wine.registry_key("%s\\Software\\Quillpack Tests%s" % (root, name))
+
+
 def check_held_file(wine, checks, installer, holder_program, messages):
     """A product file held open: message 10 with the one line of message
-    58; the record then lists only that file; released, a second run ends
-    the work."""
+    58; the record then lists only that file, the first batch has run once
+    in the installation directory, the product keys are gone (a neighbour
+    keeps their parent), the second batch has not run; released, a second
+    run ends the work, running only the second batch, in the drive root."""
     product = "Held Test"
+    wine.wine(["reg", "add", "HKCU\\Software\\Quillpack Tests\\Neighbour", "/v", "Kept", "/d", "yes", "/f"])
     install(checks, wine, installer, product)
+    checks.check(product_key(wine, "HKEY_LOCAL_MACHINE", "\\Held Test") is not None, "held file: product key made")
     held = directory(product) + "\\app.txt"
     holder = Holder(wine, holder_program, held)
     result = uninstall(wine, product, automatic=False, answers=["y", "Return"])
@@ -145,10 +166,21 @@ def check_held_file(wine, checks, installer, holder_program, messages):
                  % record_paths(wine, product))
     checks.check(uninstall_key(wine, product) is not None, "held file: the key stays")
     checks.check(exists(wine, uninstaller_of(wine, product)), "held file: the uninstaller stays")
-    checks.check(not exists(wine, directory(product) + "\\other.txt") and not exists(wine, directory(product) + "\\sub"),
-                 "held file: the other files and the folder went")
+    gone = [name for name in ("other.txt", "sub") if not exists(wine, directory(product) + "\\" + name)]
+    checks.check(gone == ["other.txt", "sub"], "held file: the other files and the folder went: %r" % gone)
+    checks.check(batch_note(wine, 1) == directory(product) and batch_note(wine, 2) is None,
+                 "held file: only the first batch ran: %r, %r" % (batch_note(wine, 1), batch_note(wine, 2)))
+    keys = [product_key(wine, root, name) for root, name in (("HKEY_LOCAL_MACHINE", "\\Held Test"),
+                                                             ("HKEY_LOCAL_MACHINE", ""),
+                                                             ("HKEY_CURRENT_USER", "\\Held Test"))]
+    checks.check(keys == [None, None, None], "held file: the product keys and the emptied parent went: %r" % keys)
+    checks.check(product_key(wine, "HKEY_CURRENT_USER", "\\Neighbour") == {"Kept": ("REG_SZ", "yes")},
+                 "held file: the neighbour keeps the parent")
+    os.remove(wine.drive_c("uninstall-batch1.txt"))
     result = uninstall(wine, product)
     checks.check(result.boxes == [] and uninstall_key(wine, product) is None, "held file: the second run completes")
+    checks.check(batch_note(wine, 1) is None and batch_note(wine, 2) == "C:\\",
+                 "held file: then only the second batch ran: %r, %r" % (batch_note(wine, 1), batch_note(wine, 2)))
     checks.check(wait_for_wine(wine) and not exists(wine, directory(product)), "held file: the folder is gone")
 
 
@@ -226,7 +258,8 @@ def check_tree_refusals(wine, checks, installer, messages):
     open(wine.host_path(directory(product) + "\\sub\\added.txt"), "w").write("a user's file")
     result = uninstall(wine, product)
     checks.check(result.boxes == [] and uninstall_key(wine, product) is None, "tree: the real location completes: "
-                 "boxes %r, key %r, record %r" % (result.boxes, uninstall_key(wine, product), record_paths(wine, product)))
+                 "boxes %r, key %r, record %r"
+                 % (result.boxes, uninstall_key(wine, product), record_paths(wine, product)))
     checks.check(wait_for_wine(wine) and not exists(wine, directory(product)), "tree: the whole folder is gone: %r"
                  % list(os.walk(wine.host_path(directory(product)))))
 
@@ -269,7 +302,8 @@ def check_associations(wine, checks, installer):
 
 
 def temporary_batches(wine, temp):
-    return glob.glob(os.path.join(wine.host_path(temp), "*.BAT")) + glob.glob(os.path.join(wine.host_path(temp), "*.bat"))
+    folder = wine.host_path(temp)
+    return [name for name in os.listdir(folder) if name.lower().endswith(".bat")]
 
 
 def run_from_own_folder(wine, product):
