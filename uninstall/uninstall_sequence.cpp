@@ -8,7 +8,6 @@
 #include "install/batch_runner.h"
 #include "install/installation_log.h"
 #include "install/run_state.h"
-#include "install/uninstall_key.h"
 #include "platform/file_attributes.h"
 #include "platform/file_finder.h"
 #include "platform/file_system.h"
