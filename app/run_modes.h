@@ -5,7 +5,8 @@
 
 struct RunState;
 
-// Removes the named product. True when the uninstaller must then remove itself.
+// Removes the named product and, when everything went, starts the
+// uninstaller's removal of itself. True in that case.
 bool uninstall_product(RunState& run, const String& product_name);
 
 // Finds the payload in the own executable, reads the script and installs;

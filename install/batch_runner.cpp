@@ -115,14 +115,18 @@ bool run_batch(RunState& run, const String& directory, bool quiet, const String&
 
 String edit_autoexec_path(const RunState& run, bool add)
 {
-    String name = String(boot_drive()) + ":\\autoexec.bat";
     const String& directory = run.settings.install_directory;
+    return edit_autoexec_line(directory, path_line(short_path(directory)), add);
+}
+
+String edit_autoexec_line(const String& directory, const String& line, bool add)
+{
+    String name = String(boot_drive()) + ":\\autoexec.bat";
     File file;
     if (file.open(name, add ? File::OpenOrCreate : File::OpenExisting) != OpenSucceeded)
         return format_message("Unable to modify %s.  You will need to manually %s %s %s the PATH environment "
                               "variable.\r\n\r\n",
                               {name, add ? "add" : "remove", directory, add ? "to" : "from"});
-    String line = path_line(short_path(directory));
     String content;
     if (!file.read_all(content))
         content.clear();

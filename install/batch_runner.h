@@ -24,3 +24,8 @@ bool run_batch(RunState& run, const String& directory, bool quiet, const String&
 // success or when there was nothing to do; otherwise the paragraph for the
 // failure report.
 String edit_autoexec_path(const RunState& run, bool add);
+
+// The same with the PATH line given: the uninstaller computes it while the
+// directory still exists, since the short form of a deleted directory is
+// its long form. directory names the product's folder in the paragraph.
+String edit_autoexec_line(const String& directory, const String& line, bool add);

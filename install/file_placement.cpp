@@ -186,6 +186,19 @@ bool prepare_product_directory(RunState& run, const Placing& f)
     return true;
 }
 
+String font_entry(const Placing& f)
+{
+    return format_message("\"%s\" \"%s\" ", {f.record.text, f.name});
+}
+
+// On a reinstallation, the fonts the installation being replaced listed
+// are this product's own, placed again or not.
+bool font_brought_before(const RunState& run, const Placing& f)
+{
+    return run.install.reinstall &&
+           run.install.existing_fonts.find(font_entry(f).c_str(), 0, String::IgnoreCase) >= 0;
+}
+
 // The font list holds only fonts this product brought: one that was there
 // before belongs to someone else, and the uninstaller must leave it. False
 // when the system refuses the font; the failure report then says so.
@@ -195,11 +208,17 @@ bool add_font(RunState& run, const Placing& f)
         append_system_error(run, run.install.failure_report, f.path.c_str());
         return false;
     }
-    if (!f.permanent && !f.existed)
-        run.install.product_fonts.append(
-            format_message("\"%s\" \"%s\" ", {f.record.text, f.name}));
+    if (!f.permanent && (!f.existed || font_brought_before(run, f)))
+        run.install.product_fonts.append(font_entry(f));
     run.install.fonts_changed = true;
     return true;
+}
+
+// A font of the replaced installation that is up to date stays listed.
+void keep_listed_font(RunState& run, const Placing& f)
+{
+    if (f.record.kind == FileKindFontsDir && !f.permanent && font_brought_before(run, f))
+        run.install.product_fonts.append(font_entry(f));
 }
 
 void place_one(RunState& run, Placing& f)
@@ -216,8 +235,10 @@ void place_one(RunState& run, Placing& f)
         run.install.shared_files.append(f.permanent ? f.path + " " : f.path);
     else if (f.record.kind == FileKindSystemDir)
         run.install.shared_files.append(f.path + " ");
-    if (!overwrite_allows(run, f) || !existing_file_allows(run, f))
+    if (!overwrite_allows(run, f) || !existing_file_allows(run, f)) {
+        keep_listed_font(run, f);
         return;
+    }
     add_shortcut_entry(run, f);
     if (f.product_file && !prepare_product_directory(run, f))
         return;

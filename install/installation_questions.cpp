@@ -77,6 +77,7 @@ void read_the_existing_installation(RunState& run)
     run.install.existing_location = registry.get_string("InstallLocation", "", 0);
     run.install.existing_version = registry.get_string("DisplayVersion", "", 0);
     run.install.existing_shared = registry.get_string("SharedFiles", "", 0);
+    run.install.existing_fonts = registry.get_string("ProductFonts", "", 0);
 }
 
 bool existing_installation_found(const RunState& run)

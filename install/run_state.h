@@ -39,6 +39,7 @@ struct InstallProgress {
     String existing_location;           // InstallLocation of the existing installation
     String existing_version;            // its DisplayVersion
     String existing_shared;             // its SharedFiles
+    String existing_fonts;              // its ProductFonts
     String uninstall_folder;            // the installation directory joined with UninstallSubdir
     String activity_log;                // lines about what was done
     String failure_report;              // one paragraph per failed action; empty: success
@@ -52,6 +53,19 @@ struct InstallProgress {
     bool desktop_shortcuts_made = false;
     String desktop_folder;              // DesktopFolder on the desktop once made; empty before
     DataBlock data;                     // the product's files
+};
+
+// What the uninstall sequence reads from the record and collects between its steps.
+struct UninstallProgress {
+    String uninstall_subdir;            // UninstallSubdir of the record
+    String uninstall_folder;            // the installation directory joined with it
+    String product_fonts;               // the font list; after the fonts, those kept
+    String shared_files;                // SharedFiles of the record
+    int32_t shortcut_mode = 0;          // 1: the shortcuts were made for all users
+    String path_line;                   // the PATH line, made while the directory exists
+    bool record_unreadable = false;     // Uninstall.DAT exists but could not be read
+    String failure_report;              // one paragraph per failed action; empty: complete
+    UninstallPaths remaining;           // the files that could not be removed
 };
 
 // Everything one run knows and changes, from the command line to the exit.
@@ -72,4 +86,5 @@ struct RunState : UiState {
     OwnArchive archive;
     String shared_path;             // SharedPath once derived; empty for a product that shares nothing
     InstallProgress install;
+    UninstallProgress uninstall;
 };

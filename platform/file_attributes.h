@@ -13,6 +13,7 @@ constexpr uint32_t AttributeDirectory = 0x10;
 constexpr uint32_t AttributeArchive = 0x20;
 constexpr uint32_t AttributeNormal = 0x80;
 constexpr uint32_t AttributeTemporary = 0x100;
+constexpr uint32_t AttributeReparsePoint = 0x400;    // a junction or symbolic link
 constexpr uint32_t AttributeOffline = 0x1000;
 
 // What get_attributes answers for a name that does not exist.

@@ -69,10 +69,19 @@ static bool is_protected(const String& path)
            compare_bytes_ignore_case(path.c_str(), windows.c_str(), windows.length()) == 0;
 }
 
+// A junction or symbolic link to a directory: removing it removes the
+// link, and the target with its contents stays untouched.
+static bool is_link(uint32_t attributes)
+{
+    return attributes != InvalidAttributes && (attributes & AttributeReparsePoint);
+}
+
 bool delete_tree(const String& path)
 {
     if (is_protected(path))
         return false;
+    if (is_link(get_attributes(path)))
+        return remove_directory(path);
     bool complete = true;
     FileFinder finder;
     FileInfo entry;
@@ -81,7 +90,11 @@ bool delete_tree(const String& path)
         if (entry.name.equals(String(".")) || entry.name.equals(String("..")))
             continue;
         String child = join_path(path, entry.name);
-        bool removed = (entry.attributes & AttributeDirectory) ? delete_tree(child) : delete_file(child, 0);
+        bool removed;
+        if (is_link(entry.attributes) && (entry.attributes & AttributeDirectory))
+            removed = remove_directory(child);
+        else
+            removed = (entry.attributes & AttributeDirectory) ? delete_tree(child) : delete_file(child, 0);
         complete = complete && removed;
     }
     return remove_directory(path) && complete;

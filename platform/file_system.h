@@ -24,8 +24,11 @@ bool remove_directory(const String& path);
 
 // Removes the directory with everything in it. Refuses (false, nothing
 // deleted) paths of 3 bytes or less and every path that starts with the
-// Windows directory (compared without regard to case). True only when every
-// file and directory was removed; what could be removed is removed anyway.
+// Windows directory (compared without regard to case). A junction or other
+// link to a directory, the path itself or one found inside, is removed as a
+// link: the walk never enters it, so its target keeps its contents. True
+// only when every file and directory was removed; what could be removed is
+// removed anyway.
 bool delete_tree(const String& path);
 
 // The options of delete_file.

@@ -1,4 +1,4 @@
-// Fonts added through the graphics interface and the broadcast of the change.
+// Fonts added and removed through the graphics interface, and the broadcast of the change.
 #include "platform/font_resources.h"
 
 #include <windows.h>
@@ -6,6 +6,11 @@
 bool register_font(const String& file_name)
 {
     return AddFontResourceA(file_name.c_str()) > 0;
+}
+
+bool unload_font(const String& file_name)
+{
+    return RemoveFontResourceA(file_name.c_str()) != 0;
 }
 
 void announce_font_change()

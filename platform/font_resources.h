@@ -1,4 +1,4 @@
-// Fonts the system offers to programs: adding one from the fonts folder and telling the windows.
+// Fonts the system offers to programs: adding and removing a font file and telling the windows.
 #pragma once
 
 #include "core/string.h"
@@ -7,6 +7,11 @@
 // file's name in the fonts folder (not a full path). True when at least one
 // font was added; the thread's last error gives the reason otherwise.
 bool register_font(const String& file_name);
+
+// Removes the fonts of the file (a name in the fonts folder, or a full
+// path) from the system's font table. False when the system had none of
+// them loaded.
+bool unload_font(const String& file_name);
 
 // Tells every top-level window that the set of fonts changed.
 void announce_font_change();

@@ -117,6 +117,8 @@ public:
     // direct subkeys to the list and returns how many it appended; it leaves
     // the thread's last error 0 after a complete enumeration, else the error.
     int32_t subkey_names(Collection<String>* names) const;
+    // The names of the current key's values, appended the same way.
+    int32_t value_names(Collection<String>* names) const;
     int32_t subkey_count() const;    // -1 when nothing is open or the query fails
     bool has_subkeys() const { return subkey_count() > 0; }
     // True without subkeys and values, and also when nothing is open or the

@@ -1,4 +1,4 @@
-// Registry: enumeration and recursive deletion of the keys below the current key.
+// Registry: enumeration of the keys and values below the current key, and recursive deletion of keys.
 #include "platform/registry.h"
 
 #include "core/list.h"
@@ -22,6 +22,29 @@ int32_t Registry::subkey_names(Collection<String>* names) const
             return appended;
         }
         names->append(String(name));
+        ++appended;
+    }
+}
+
+// The size of the buffer that receives one value name, the longest the
+// registry allows with its NUL.
+static const DWORD ValueNameSize = 16384;
+
+int32_t Registry::value_names(Collection<String>* names) const
+{
+    if (!current_key_ || !names)
+        return 0;
+    String name;
+    name.set_length((int32_t)ValueNameSize);
+    int32_t appended = 0;
+    for (DWORD index = 0;; ++index) {
+        DWORD size = ValueNameSize;
+        LONG status = RegEnumValueA(current_key_, index, name.data(), &size, nullptr, nullptr, nullptr, nullptr);
+        if (status != ERROR_SUCCESS) {
+            SetLastError(status == ERROR_NO_MORE_ITEMS ? 0 : (DWORD)status);
+            return appended;
+        }
+        names->append(String(name.c_str(), (int32_t)size));
         ++appended;
     }
 }

@@ -20,3 +20,8 @@ void information_box(const UiState& ui, const char* text, const char* caption)
 {
     ignore(MessageBoxA(message_owner(ui), text, caption, MB_OK | MB_ICONINFORMATION));
 }
+
+void warning_box(const UiState& ui, const char* text, const char* caption)
+{
+    ignore(MessageBoxA(message_owner(ui), text, caption, MB_OK | (UINT)BoxIcon::Exclamation));
+}

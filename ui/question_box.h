@@ -9,6 +9,7 @@ struct UiState;
 enum class BoxIcon : uint32_t {
     Stop = 0x10,
     Question = 0x20,
+    Exclamation = 0x30,
     Information = 0x40,
 };
 
@@ -24,3 +25,7 @@ bool ok_cancel_box(const UiState& ui, const char* text, const char* caption);
 // Shows the text with an OK button and the information icon, owned by
 // message_owner.
 void information_box(const UiState& ui, const char* text, const char* caption);
+
+// Shows the text with an OK button and the exclamation icon, owned by
+// message_owner: the end of a run that left something undone.
+void warning_box(const UiState& ui, const char* text, const char* caption);

@@ -33,7 +33,8 @@ CASES = [
     (["/a", "/d:C:\\Tools", "extra"], "Unexpected command line parameter:\nextra" + USAGE),
     ([], NO_ARCHIVE),
     ('-A /n:"My Product" /d:"C:\\Program Files\\X"', NO_ARCHIVE),
-    ('/n:"A""B" /u', 'Cannot uninstall "A"B": this engine has no uninstaller yet.'),
+    ('/n:"A""B" /u', "No product named 'A\"B' is installed."),
+    ('/u:"100%s %d"', "No product named '100%s %d' is installed."),
 ]
 
 

@@ -257,14 +257,18 @@ class WineSession:
         """The wine command for a list of arguments, or for a command-line text
         given as a string: Wine would quote and escape list items, so a text
         goes through a batch file that cmd passes on unchanged (percent signs
-        doubled for it)."""
-        program = os.path.abspath(program)
+        doubled for it). A program named by a Windows path ("C:\\...") is
+        started by that name, as a user would start it; any other is a host
+        path, started through Wine's drive Z:."""
+        windows = re.match(r"^[A-Za-z]:\\", program) is not None
+        program = program if windows else os.path.abspath(program)
         if not isinstance(args, str):
             return [self.loader, program] + list(args)
         batch = os.path.join(self.scratch, "run.bat")
         with open(batch, "w", newline="\r\n") as out:
             # A batch file expands %...%; doubled, each percent sign arrives as written.
-            out.write("@\"Z:%s\" %s\n" % (program.replace("/", "\\"), args.replace("%", "%%")))
+            named = program if windows else "Z:" + program.replace("/", "\\")
+            out.write("@\"%s\" %s\n" % (named, args.replace("%", "%%")))
         return [self.loader, "cmd", "/c", batch]
 
     def start(self, program, args=()):

@@ -126,6 +126,59 @@ TEST_F(FileSystem, DeleteTreeReportsAFileInUseButRemovesTheRest)
     EXPECT_FALSE(raw_exists(in_root("tree\\sub")));
 }
 
+// Makes link a junction to target with the platform's own calls; false
+// where the file system cannot hold one (Wine 8 has no junctions).
+bool make_junction(const String& link, const String& target)
+{
+    if (!CreateDirectoryA(link.c_str(), nullptr))
+        return false;
+    HANDLE handle = CreateFileA(link.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    struct {
+        DWORD tag;
+        WORD data_length;
+        WORD reserved;
+        WORD substitute_offset, substitute_length, print_offset, print_length;
+        WCHAR names[2 * MAX_PATH + 8];
+    } buffer = {};
+    String substitute = "\\??\\" + target;
+    int s = MultiByteToWideChar(CP_ACP, 0, substitute.c_str(), -1, buffer.names, MAX_PATH + 4) - 1;
+    int p = MultiByteToWideChar(CP_ACP, 0, target.c_str(), -1, buffer.names + s + 1, MAX_PATH + 4) - 1;
+    buffer.tag = IO_REPARSE_TAG_MOUNT_POINT;
+    buffer.substitute_length = (WORD)(s * 2);
+    buffer.print_offset = (WORD)((s + 1) * 2);
+    buffer.print_length = (WORD)(p * 2);
+    buffer.data_length = (WORD)(8 + (s + 1 + p + 1) * 2);
+    DWORD returned = 0;
+    BOOL made = DeviceIoControl(handle, FSCTL_SET_REPARSE_POINT, &buffer, buffer.data_length + 8u, nullptr, 0,
+                                &returned, nullptr);
+    CloseHandle(handle);
+    if (!made)
+        RemoveDirectoryA(link.c_str());
+    return made;
+}
+
+// A junction inside the tree, and the tree's own path as a junction: the
+// links go, the target keeps every file.
+TEST_F(FileSystem, DeleteTreeRemovesJunctionsNotTheirTargets)
+{
+    ASSERT_TRUE(create_directories(in_root("target\\inner")));
+    ASSERT_TRUE(raw_write_file(in_root("target\\inner\\precious.txt"), "keep"));
+    ASSERT_TRUE(create_directories(in_root("tree")));
+    if (!make_junction(in_root("tree\\link"), in_root("target")))
+        GTEST_SKIP() << "this file system cannot make a junction";
+    ASSERT_TRUE(raw_write_file(in_root("tree\\own.txt"), "own"));
+    EXPECT_TRUE(delete_tree(in_root("tree")));
+    EXPECT_FALSE(raw_exists(in_root("tree")));
+    EXPECT_TRUE(raw_exists(in_root("target\\inner\\precious.txt")));
+    ASSERT_TRUE(make_junction(in_root("top link"), in_root("target")));
+    EXPECT_TRUE(delete_tree(in_root("top link")));
+    EXPECT_FALSE(raw_exists(in_root("top link")));
+    EXPECT_TRUE(raw_exists(in_root("target\\inner\\precious.txt")));
+}
+
 TEST_F(FileSystem, DeleteTreeRefusesRootsAndTheWindowsDirectory)
 {
     const String& windows = windows_directory();

@@ -452,6 +452,33 @@ TEST_F(RegistryTest, EnumeratesSubkeys)
     EXPECT_EQ(registry.depth(), 1);
 }
 
+TEST_F(RegistryTest, EnumeratesValueNames)
+{
+    Registry registry;
+    List<String> names;
+    EXPECT_EQ(registry.value_names(&names), 0);
+    open_test_key(registry, "Values");
+    ASSERT_EQ(registry.open_subkey("Child", 0), Registry::Opening::Created);
+    registry.close();
+    EXPECT_EQ(registry.value_names(&names), 0);
+    String long_name(String("n") + String::formatted("%0300d", 7));
+    const char* const values[] = {"", "Desktop", "Common AppData", long_name.c_str()};
+    for (const char* name : values)
+        ASSERT_TRUE(registry.set_string(name, "x", 0)) << name;
+    ASSERT_TRUE(registry.set_integer("Number", 3, 0));
+    SetLastError(12345);
+    EXPECT_EQ(registry.value_names(&names), 5);
+    EXPECT_EQ(GetLastError(), 0u);
+    for (const char* name : {"", "Desktop", "Common AppData", long_name.c_str(), "Number"}) {
+        int found = 0;
+        Cursor cursor;
+        for (String* n = names.first(cursor); n; n = names.next(cursor))
+            found += n->compare(name) == 0;
+        EXPECT_EQ(found, 1) << name;
+    }
+    EXPECT_EQ(registry.value_names(nullptr), 0);
+}
+
 TEST_F(RegistryTest, DeletesWholeTrees)
 {
     {

@@ -1,0 +1,96 @@
+// The folders of the system and of its users that no removal may take away, and the names a folder is known by.
+#include "platform/protected_locations.h"
+
+#include "core/list.h"
+#include "core/result.h"
+#include "platform/registry.h"
+#include "platform/shell_folders.h"
+#include "platform/system_locations.h"
+#include "platform/system_paths.h"
+
+namespace {
+
+const char* const ShellFolderKeys[] = {
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders",
+};
+const char* const ProfileListKey = "Software\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
+const char* const ProfileEnvironment[] = {"%USERPROFILE%", "%ALLUSERSPROFILE%", "%PUBLIC%"};
+
+void add_forms(Vector<String>& locations, const String& path)
+{
+    Vector<String> forms = path_forms(path);
+    for (int32_t i = 0; i < forms.count(); ++i)
+        locations.append(*forms.get(i));
+}
+
+// A value read as a folder: environment references expanded, and nothing
+// when the text is blank or names a variable the environment lacks.
+void add_folder_text(Vector<String>& locations, String text)
+{
+    text.recompute_length();
+    if (!expand_environment(text) || text.is_blank() || text.find_char('%') >= 0)
+        return;
+    add_forms(locations, text);
+}
+
+// Every value of the key that is a text.
+void add_folder_values(Vector<String>& locations, RegistryKey root, const char* key_path)
+{
+    Registry key;
+    if (key.open(root, key_path, Registry::ExistingOnly) == Registry::Opening::Failed)
+        return;
+    List<String> names;
+    ignore(key.value_names(&names));
+    Cursor cursor;
+    for (String* name = names.first(cursor); name; name = names.next(cursor))
+        add_folder_text(locations, key.get_string(name->c_str(), "", 0));
+}
+
+// The profiles directory and every profile's folder.
+void add_profiles(Vector<String>& locations)
+{
+    add_folder_values(locations, RegistryLocalMachine, ProfileListKey);
+    Registry key;
+    if (key.open(RegistryLocalMachine, ProfileListKey, Registry::ExistingOnly) == Registry::Opening::Failed)
+        return;
+    List<String> profiles;
+    ignore(key.subkey_names(&profiles));
+    Cursor cursor;
+    for (String* profile = profiles.first(cursor); profile; profile = profiles.next(cursor)) {
+        if (key.open_subkey(profile->c_str(), Registry::ExistingOnly) == Registry::Opening::Failed)
+            continue;
+        add_folder_text(locations, key.get_string("ProfileImagePath", "", 0));
+        key.close();
+    }
+    for (const char* variable : ProfileEnvironment)
+        add_folder_text(locations, variable);
+}
+
+}  // namespace
+
+Vector<String> path_forms(const String& path)
+{
+    Vector<String> forms;
+    forms.append(path);
+    String short_form = short_path(path);
+    if (!short_form.is_empty() && short_form.compare(path, false) != 0)
+        forms.append(short_form);
+    return forms;
+}
+
+Vector<String> protected_locations()
+{
+    Vector<String> locations;
+    const String system_folders[] = {windows_directory(), system_directory(), String(temp_directory()),
+                                     program_files_dir(), common_files_dir(), fonts_dir()};
+    for (const String& folder : system_folders)
+        if (!folder.is_empty())
+            add_forms(locations, folder);
+    for (const char* key_path : ShellFolderKeys) {
+        add_folder_values(locations, RegistryCurrentUser, key_path);
+        add_folder_values(locations, RegistryLocalMachine, key_path);
+    }
+    add_profiles(locations);
+    return locations;
+}

@@ -1,0 +1,147 @@
+"""What the uninstallation tests share: products built with qpkmake, the
+uninstall key's commands, runs of the uninstaller, the wait for Wine's
+server, and snapshots of a prefix's files and registry."""
+import hashlib
+import os
+import re
+import subprocess
+
+from wine_harness import parse_registry_export
+
+UNINSTALL_KEYS = "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
+SHARED_DLLS = "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs"
+
+
+def qpkmake(host, *args):
+    return subprocess.run([os.path.join(host, "qpkmake")] + list(args), capture_output=True, text=True, timeout=120)
+
+
+def build_product(host, engine, folder, project_text, files, installer):
+    """Writes the project and its files (name to bytes) into folder and builds the installer."""
+    os.makedirs(folder, exist_ok=True)
+    for name, content in files.items():
+        path = os.path.join(folder, *name.split("/"))
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as out:
+            out.write(content)
+    project = os.path.join(folder, "product.qpk")
+    with open(project, "w") as out:
+        out.write(project_text)
+    built = qpkmake(host, "build", project, "-o", installer, "--stub", engine)
+    if built.returncode != 0:
+        raise RuntimeError("qpkmake build: %s%s" % (built.stdout, built.stderr))
+    return installer
+
+
+def english_messages(host, installer, product):
+    """The installer's English texts as qpkmake list shows them, with
+    <product> and <os> filled in as the engine fills them."""
+    listed = qpkmake(host, "list", installer).stdout
+    texts = {}
+    for number, text in re.findall(r'(?m)^\s+(\d+) English\s+"(.*)"$', listed):
+        text = re.sub(r'\\(.)', lambda m: {"r": "\r", "n": "\n", "t": "\t"}.get(m.group(1), m.group(1)), text)
+        text = re.sub("(?i)<product>", lambda m: product, text)
+        texts[int(number)] = re.sub("(?i)<os>", lambda m: "C:\\windows", text)
+    return texts
+
+
+def uninstall_key(wine, product):
+    return wine.registry_key(UNINSTALL_KEYS + product)
+
+
+def uninstaller_of(wine, product):
+    """The uninstaller's Windows path, from the key's UninstallString."""
+    values = uninstall_key(wine, product) or {}
+    command = values.get("UninstallString", ("", ""))[1]
+    match = re.match(r'^"([^"]+)"|^(\S+)', command)
+    if not match:
+        raise RuntimeError("no UninstallString for %s: %r" % (product, values))
+    return match.group(1) or match.group(2)
+
+
+def uninstall(wine, product, automatic=True, answers=(), timeout=90):
+    """Runs the product's uninstaller by the Windows path the key names, /a
+    when automatic."""
+    program = uninstaller_of(wine, product)
+    arguments = ('/a /u:"%s"' if automatic else '/u:"%s"') % product
+    return wine.run(program, arguments, answers=answers, timeout=timeout)
+
+
+def wait_for_wine(wine, timeout=90):
+    """Waits until every process of the prefix has ended and Wine's server
+    has gone, so that a batch file left running has finished."""
+    try:
+        subprocess.run(["wineserver", "-w"], env=wine.env, timeout=timeout)
+        return True
+    except subprocess.TimeoutExpired:
+        return False
+
+
+def file_snapshot(wine):
+    """Every directory and file below drive C: (names in lower case), files
+    with their size and a digest of their bytes."""
+    root = wine.drive_c()
+    entries = {}
+    for folder, directories, names in os.walk(root):
+        relative = os.path.relpath(folder, root)
+        for name in directories:
+            entries[os.path.join(relative, name).lower()] = "dir"
+        for name in names:
+            path = os.path.join(folder, name)
+            if os.path.islink(path):
+                entries[os.path.join(relative, name).lower()] = "link " + os.readlink(path)
+                continue
+            with open(path, "rb") as data:
+                digest = hashlib.sha1(data.read()).hexdigest()
+            entries[os.path.join(relative, name).lower()] = "%d %s" % (os.path.getsize(path), digest)
+    return entries
+
+
+REGISTRY_ROOTS = ["HKEY_LOCAL_MACHINE", "HKEY_CURRENT_USER", "HKEY_CLASSES_ROOT"]
+
+
+def registry_snapshot(wine):
+    """Every key and value of the three roots as reg export writes them: a
+    dict of 'key' and 'key | value name' to the value's text."""
+    entries = {}
+    exported = os.path.join(wine.scratch, "snapshot.reg")
+    for root in REGISTRY_ROOTS:
+        if os.path.exists(exported):
+            os.remove(exported)
+        done = wine.wine(["reg", "export", root, exported, "/y"], timeout=180)
+        if done.returncode != 0:
+            raise RuntimeError("reg export %s failed: %r" % (root, done.stderr[-300:]))
+        raw = open(exported, "rb").read()
+        text = raw.decode("utf-16") if raw[:2] in (b"\xff\xfe", b"\xfe\xff") else raw.decode("latin-1")
+        key = None
+        lines = text.replace("\r\n", "\n").split("\n")
+        joined = []
+        for line in lines:
+            if joined and joined[-1].endswith("\\") and not joined[-1].startswith("["):
+                joined[-1] = joined[-1][:-1] + line.strip()
+            else:
+                joined.append(line)
+        for line in joined:
+            if line.startswith("[") and line.rstrip().endswith("]"):
+                key = line.strip()[1:-1].lower()
+                entries[key] = "key"
+            elif key and "=" in line:
+                name, _, value = line.partition("=")
+                entries["%s | %s" % (key, name.lower())] = value
+    return entries
+
+
+def differences(before, after, ignored):
+    """The entries added, removed or changed, except those an ignored
+    pattern matches: a list of readable lines."""
+    lines = []
+    for name in sorted(set(before) | set(after)):
+        if any(pattern.search(name) for pattern in ignored):
+            continue
+        if name not in after:
+            lines.append("removed: %s = %s" % (name, before[name][:120]))
+        elif name not in before:
+            lines.append("added: %s = %s" % (name, after[name][:120]))
+        elif before[name] != after[name]:
+            lines.append("changed: %s: %s -> %s" % (name, before[name][:80], after[name][:80]))
+    return lines

@@ -1,0 +1,112 @@
+"""Every example product installed and uninstalled under Wine in automatic
+mode leaves the prefix as it was: the files below drive C: and the keys and
+values of HKLM, HKCU and HKCR before the installation equal those after the
+uninstallation, once the uninstaller has removed itself. A reinstallation
+followed by one uninstallation gives the same result."""
+import os
+import random
+import re
+import shutil
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(__file__))
+from wine_harness import Checks, WineSession, parse_arguments
+from uninstall_support import (differences, file_snapshot, qpkmake, registry_snapshot, uninstall, uninstall_key,
+                               wait_for_wine)
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
+
+# What Wine itself changes in a prefix between two snapshots, whatever runs.
+WINE_CHANGES = [re.compile(pattern) for pattern in (
+    # Wine registers its display adapter and monitor devices anew at each start.
+    r"^hkey_local_machine\\system\\currentcontrolset\\control\\class\\\{4d36e968-e325-11ce-bfc1-08002be10318\}",
+    r"^hkey_local_machine\\system\\currentcontrolset\\control\\class\\\{4d36e96e-e325-11ce-bfc1-08002be10318\}",
+)]
+
+# What a product leaves on purpose: the Toolkit's system library is a
+# permanent shared file, which no uninstallation removes.
+LEFT_ON_PURPOSE = {
+    "Quillpack Toolkit": [re.compile(r"^windows/system32/qpkver\.dll$")],
+}
+
+
+def prepare_toolkit(scratch, fixtures):
+    """The Toolkit example with its system library and a small payload."""
+    product = os.path.join(scratch, "toolkit")
+    shutil.copytree(os.path.join(ROOT, "examples", "toolkit"), product)
+    shutil.copyfile(os.path.join(fixtures, "qpkver-1.2.dll"), os.path.join(product, "qpkver.dll"))
+    generator = random.Random(13)
+    with open(os.path.join(product, "payload.bin"), "wb") as out:
+        out.write(bytes(generator.getrandbits(8) for _ in range(64 * 1024)))
+    return os.path.join(product, "toolkit.qpk")
+
+
+def build_examples(checks, host, engine, scratch, fixtures):
+    """The installers of every example product, each in a folder of its own
+    with its volume files, outside the prefix's drive C:."""
+    projects = {"Quillpack Demo": os.path.join(ROOT, "examples", "demo", "demo.qpk"),
+                "Quillpack Toolkit": prepare_toolkit(scratch, fixtures)}
+    installers = {}
+    for name, project in projects.items():
+        media = os.path.join(scratch, "media-" + name.split()[-1].lower())
+        os.makedirs(media)
+        installer = os.path.join(media, "setup.exe")
+        built = qpkmake(host, "build", project, "-o", installer, "--stub", engine)
+        checks.check(built.returncode == 0, "qpkmake build %s: %s%s" % (name, built.stdout, built.stderr))
+        installers[name] = installer
+    return installers
+
+
+def snapshot(wine):
+    return {"files": file_snapshot(wine), "registry": registry_snapshot(wine)}
+
+
+def compare(checks, label, before, after, product):
+    ignored = WINE_CHANGES + LEFT_ON_PURPOSE.get(product, [])
+    for part in ("files", "registry"):
+        changed = differences(before[part], after[part], ignored)
+        checks.check(changed == [], "%s: %s differ from before the installation:\n  %s"
+                     % (label, part, "\n  ".join(changed[:60])))
+
+
+def install(checks, wine, installer, product, label):
+    result = wine.run(installer, ["/a"], timeout=120)
+    checks.check(not result.timed_out and result.boxes == [] and uninstall_key(wine, product) is not None,
+                 "%s: installed without a box: boxes %r" % (label, result.boxes))
+
+
+def uninstall_and_wait(checks, wine, product, label):
+    result = uninstall(wine, product)
+    checks.check(not result.timed_out and result.boxes == [], "%s: uninstalled without a box: %r"
+                 % (label, result.boxes))
+    checks.check(wait_for_wine(wine), "%s: Wine's processes ended" % label)
+    checks.check(uninstall_key(wine, product) is None, "%s: the uninstall key is gone" % label)
+
+
+def main():
+    options = parse_arguments()
+    checks = Checks()
+    scratch = tempfile.mkdtemp(prefix="qpk-uninstallation-")
+    try:
+        installers = build_examples(checks, options.host, options.engine, scratch, options.fixtures)
+        with WineSession(options.wine_base, options.artifacts, "uninstallation") as wine:
+            wait_for_wine(wine)
+            before = snapshot(wine)
+            for product, installer in installers.items():
+                with checks.step("install and uninstall " + product, wine):
+                    install(checks, wine, installer, product, product)
+                    uninstall_and_wait(checks, wine, product, product)
+                    compare(checks, product, before, snapshot(wine), product)
+            product = "Quillpack Toolkit"
+            with checks.step("reinstall and uninstall " + product, wine):
+                install(checks, wine, installers[product], product, "first installation")
+                install(checks, wine, installers[product], product, "reinstallation")
+                uninstall_and_wait(checks, wine, product, "after the reinstallation")
+                compare(checks, "reinstallation", before, snapshot(wine), product)
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+    checks.finish()
+
+
+main()
