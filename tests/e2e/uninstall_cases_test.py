@@ -6,6 +6,7 @@ a record that cannot be read; the whole-tree delete refused for every
 protected location; associations restored from their backups; the PATH
 line after the whole-tree delete, and an error box in automatic mode; and
 the self-removal, which leaves a user's file, and a c:\\delunins.bat, alone."""
+import importlib.util
 import os
 import re
 import shutil
@@ -18,6 +19,7 @@ from wine_harness import Checks, WineSession, parse_arguments
 from uninstall_support import (SHARED_DLLS, build_product, english_messages, uninstall, uninstall_key, uninstaller_of,
                                wait_for_wine)
 
+ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 PROGRAM_FILES = "C:\\Program Files"
 FONTS = "C:\\windows\\Fonts"
 
@@ -29,9 +31,9 @@ def project(name, flags, files, extra=""):
 
 PRODUCTS = {
     "Question Test": (project("Question Test", "ConfirmFontRemoval ConfirmSharedRemoval", [
-        "app.txt", "gone.fon | Kind = Fonts | Font = Gone Face", "kept.fon | Kind = Fonts | Font = Kept Face",
+        "app.txt", "gone.ttf | Kind = Fonts | Font = Gone Face", "kept.ttf | Kind = Fonts | Font = Kept Face",
         "drop.dat | Kind = Shared", "keep.dat | Kind = Shared"]),
-        ["app.txt", "gone.fon", "kept.fon", "drop.dat", "keep.dat"]),
+        ["app.txt", "gone.ttf", "kept.ttf", "drop.dat", "keep.dat"]),
     "Held Test": (project("Held Test", "", ["app.txt", "other.txt", "sub/deep.txt | Name = sub\\deep.txt"],
                           "Registry = Quillpack Tests\\Held Test\nUninstallBatch1 = first.bat\n"
                           "UninstallBatch2 = second.bat\n"),
@@ -50,17 +52,27 @@ PRODUCTS = {
 }
 
 
-# The uninstall batches: the first notes the directory it was given, the
-# second the directory it runs in.
-BATCHES = {"first.bat": b"echo %InstallDir%> C:\\uninstall-batch1.txt\r\n",
-           "second.bat": b"cd > C:\\uninstall-batch2.txt\r\n"}
+def real_font(family):
+    """A TrueType font the system registers, made as the examples' fonts are."""
+    spec = importlib.util.spec_from_file_location("make_font", os.path.join(ROOT, "scripts", "make-font.py"))
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module.font(family)
+
+
+# The files whose contents matter: the uninstall batches (the first notes
+# the directory it was given, the second the directory it runs in) and the
+# fonts, which the system must accept. The others hold their own names.
+SPECIAL_CONTENTS = {"first.bat": b"echo %InstallDir%> C:\\uninstall-batch1.txt\r\n",
+           "second.bat": b"cd > C:\\uninstall-batch2.txt\r\n",
+           "gone.ttf": real_font("Gone Face"), "kept.ttf": real_font("Kept Face")}
 
 
 def build_all(host, engine, scratch):
     installers = {}
     for name, (text, files) in PRODUCTS.items():
         folder = os.path.join(scratch, name.replace(" ", "-"))
-        contents = {f: BATCHES.get(f, ("%s of %s\r\n" % (f, name)).encode()) for f in files}
+        contents = {f: SPECIAL_CONTENTS.get(f, ("%s of %s\r\n" % (f, name)).encode()) for f in files}
         installers[name] = build_product(host, engine, folder, text, contents,
                                          os.path.join(scratch, name.replace(" ", "-") + ".exe"))
     return installers
@@ -125,7 +137,7 @@ def check_questions(wine, checks, installer, messages):
     result = running.finish(timeout=60)
     checks.check(len(result.boxes) == len(expected), "questions: boxes %r" % result.boxes)
     wait_for_wine(wine)
-    for path, kept in ((FONTS + "\\gone.fon", False), (FONTS + "\\kept.fon", True),
+    for path, kept in ((FONTS + "\\gone.ttf", False), (FONTS + "\\kept.ttf", True),
                        (shared + "\\drop.dat", False), (shared + "\\keep.dat", True),
                        (directory(product) + "\\app.txt", False)):
         checks.check(exists(wine, path) == kept, "questions: %s %s" % (path, "kept" if kept else "removed"))
