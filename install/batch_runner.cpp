@@ -12,12 +12,12 @@
 #include "platform/file_functions.h"
 #include "platform/file_system.h"
 #include "platform/path.h"
-#include "platform/platform_time.h"
 #include "platform/process.h"
 #include "platform/shell_folders.h"
 #include "platform/system_locations.h"
 #include "platform/system_paths.h"
 #include "platform/system_version.h"
+#include "platform/unique_file.h"
 #include "ui/windows.h"
 
 #include <string.h>
@@ -65,25 +65,18 @@ bool is_drive_root(const String& directory)
     return directory.length() <= 3 && drive_letter(directory.c_str()) != 0;
 }
 
-// A new file of a name nobody can have prepared, made exclusively: an
-// existing file of that name is never opened, let alone replaced.
+// A batch in a drive root, which anyone may write on some systems, is
+// written to a new file of a name of its own in the temporary directory.
 String write_unique_batch(const String& content)
 {
-    for (int32_t attempt = 0; attempt < 100; ++attempt) {
-        String name = join_path(temp_directory(),
-                                String::formatted("QPK%05X.BAT", (unsigned)((tick_count() + attempt * 7919) & 0xFFFFF)));
-        File file;
-        int32_t opened = file.open(name, File::CreateNew);
-        if (opened == OpenFileExists)
-            continue;
-        if (opened != OpenSucceeded)
-            return String();
-        bool written = file.write_string(content);
-        if (file.finish() && written)
-            return name;
-        ignore(delete_file(name, 0));
-        return String();
-    }
+    File file;
+    String path = create_unique_file(temp_directory(), "QPK", ".BAT", file);
+    if (path.is_empty())
+        return path;
+    bool written = file.write_string(content);
+    if (file.finish() && written)
+        return path;
+    ignore(delete_file(path, 0));
     return String();
 }
 
