@@ -368,21 +368,32 @@ def check_self_removal(wine, checks, installer):
 
 
 def check_path_line(wine, checks, installer):
-    """The PATH line goes although the whole directory went before it; an
-    autoexec.bat that has gone shows its error box in automatic mode, since
-    the product asks for error boxes there."""
+    """The installation puts its PATH line after a line end of its own when
+    autoexec.bat lacks one; the uninstallation takes only that line away
+    (another product's longer line stays, the other bytes are as they were),
+    although the whole directory went before it; an autoexec.bat that has
+    gone shows its error box in automatic mode, since the product asks for
+    error boxes there."""
     product = "Path Test"
     autoexec = wine.drive_c("autoexec.bat")
+    read = lambda: open(autoexec, "rb").read().decode("latin-1") if os.path.exists(autoexec) else ""
+    with open(autoexec, "wb") as out:
+        out.write(b"@echo off")
     install(checks, wine, installer, product)
-    text = open(autoexec, "rb").read().decode("latin-1") if os.path.exists(autoexec) else ""
-    added = re.search(r"(?m)^PATH=%PATH%;(C:\\[^\r\n]*)\r$", text)
+    text = read()
+    added = re.fullmatch(r"@echo off\r\n(PATH=%PATH%;C:\\[^\r\n]*)\r\n", text)
     checks.check(added is not None and "Path Test" not in added.group(1),
-                 "PATH: the installation added a line with the short form: %r" % text)
-    line = added.group(0) if added else "PATH="
+                 "PATH: the installation added a line with the short form after a line end: %r" % text)
+    line = added.group(1) if added else "PATH="
 
+    # Another product's line that starts with this one's, and more lines.
+    original = "@echo off\r\n%s2\r\nrem the end\r\n" % line
+    with open(autoexec, "wb") as out:
+        out.write((original + line + "\r\n").encode("latin-1"))
     result = uninstall(wine, product)
-    text = open(autoexec, "rb").read().decode("latin-1") if os.path.exists(autoexec) else ""
-    checks.check(result.boxes == [] and line not in text, "PATH: the line is gone: boxes %r, %r" % (result.boxes, text))
+    text = read()
+    checks.check(result.boxes == [] and text == original,
+                 "PATH: only the line is gone: boxes %r, %r, want %r" % (result.boxes, text, original))
     checks.check(wait_for_wine(wine) and not exists(wine, directory(product)), "PATH: the directory is gone")
     install(checks, wine, installer, product)
     os.remove(autoexec)
