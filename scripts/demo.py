@@ -53,9 +53,24 @@ def show_installation(wine):
         print("    %-22s %-13s %r" % (name, values[name][0], values[name][1]))
 
 
+def show_uninstallation(wine):
+    """The uninstaller the installation left, run as the key's
+    QuietUninstallString runs it, and what stays once it has removed itself."""
+    uninstaller = "C:\\Program Files\\Quillpack Demo\\Uninstall\\Uninstall.exe"
+    show(wine, uninstaller, '/a /u:"Quillpack Demo"', "uninstall")
+    subprocess.run(["wineserver", "-w"], env=wine.env, timeout=90)
+    folder = wine.drive_c("Program Files", "Quillpack Demo")
+    left = [os.path.join(d, n) for d, _, names in os.walk(folder) for n in names]
+    print("  C:\\Program Files\\Quillpack Demo afterwards: %s" % (
+        "%d files" % len(left) if left else "present, empty" if os.path.isdir(folder) else "gone"))
+    key = "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Quillpack Demo"
+    print("  uninstall key: %s" % ("present" if wine.registry_key(key) is not None else "gone"))
+
+
 with WineSession(options.wine_base, options.artifacts, "demo") as wine:
     show(wine, setup, ["/a"], "install")
     show_installation(wine)
+    show_uninstallation(wine)
     show(wine, engine, ["/?"], "usage")
 print("\nscreenshots: %s" % options.artifacts)
 print("engine size: %d bytes; installer size: %d bytes" % (os.path.getsize(engine), os.path.getsize(setup)))
