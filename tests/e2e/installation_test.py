@@ -330,16 +330,29 @@ def check_links(wine, checks, reader, links):
         checks.check(read.get(path) == want, "link %s: %r, want %r" % (path, read.get(path), want))
 
 
+STALE = SHARED + "\\retired.dat"
+
+
 def reinstall(wine, checks, installer):
     """A second automatic run over the installation: the shared counts stay
-    at one, and the record lists the same files and links once."""
+    at one, a file the earlier installation shared and this one does not
+    loses its count of one, and the record lists the same files and links
+    once."""
     before = open(wine.host_path(UNINSTALL + "\\Uninstall.DAT"), "rb").read()
+    shared = wine.registry_key(UNINSTALL_KEY)["SharedFiles"][1]
+    for key, name, kind, value in ((UNINSTALL_KEY, "SharedFiles", "REG_SZ", shared + ';"%s"' % STALE),
+                                   (REGISTRY_MARKS[0][0], STALE, "REG_DWORD", "1")):
+        added = wine.wine(["reg", "add", key, "/v", name, "/t", kind, "/d", value, "/f"])
+        checks.check(added.returncode == 0, "reinstallation: seeding %s: %r" % (name, added.stderr))
     result = wine.run(installer, ["/a"], timeout=120)
     checks.check(result.exit_code == 1 and not result.boxes and not result.timed_out,
                  "reinstallation: exit code %r, boxes %r" % (result.exit_code, result.boxes))
     counts = wine.registry_key(REGISTRY_MARKS[0][0]) or {}
-    for name, want in REGISTRY_MARKS[0][1].items():
+    for name, want in list(REGISTRY_MARKS[0][1].items()) + [(STALE, None)]:
         checks.check(counts.get(name) == want, "reinstallation: count of %s %r" % (name, counts.get(name)))
+    key = wine.registry_key(UNINSTALL_KEY) or {}
+    checks.check(key.get("SharedFiles") == ("REG_SZ", shared),
+                 "reinstallation: SharedFiles %r" % (key.get("SharedFiles"),))
     after = open(wine.host_path(UNINSTALL + "\\Uninstall.DAT"), "rb").read()
     checks.check(after == before, "reinstallation: Uninstall.DAT\n%r\nwant\n%r" % (after, before))
 
