@@ -78,12 +78,11 @@ bool replace_at_restart(const String& new_file, const String& target)
     if (!registered)
         registered = add_rename_entry(short_target, short_new);
     if (registered && !paths_equal(new_file, target)) {
-        // The name is freed early where that is possible; a target that
-        // could not be written can usually not be deleted either, and the
-        // registration replaces it anyway.
-        ignore(clear_attributes(target, AttributeReadOnly));
+        // The target stays in place under its own name until the restart
+        // replaces it; only its read-only mark goes, which would make the
+        // replacement fail.
         DWORD error = GetLastError();
-        ignore(DeleteFileA(target.c_str()));
+        ignore(clear_attributes(target, AttributeReadOnly));
         SetLastError(error);
     }
     return registered;

@@ -6,8 +6,8 @@
 // Registers that target is replaced by new_file when the computer restarts.
 // False when either path is empty, both are the same text, or new_file does
 // not exist. Both short names are taken while both files exist. The target
-// is deleted now (to free its name early) only after the registration
-// succeeded, so a failed registration leaves it untouched. The NT family
+// stays where it is under its own name until the restart replaces it; a
+// registration that succeeded only clears its read-only attribute. The NT family
 // uses MoveFileExA; where that is missing or fails, and on the other
 // systems, the "[rename]" section of wininit.ini (on the NT family only
 // when wininit.exe is in the Windows directory). On failure the thread's

@@ -2,6 +2,7 @@
 #include "platform/restart_registration.h"
 
 #include "platform/file.h"
+#include "platform/file_attributes.h"
 #include "platform/file_functions.h"
 #include "tests/platform/file_scratch.h"
 
@@ -43,15 +44,20 @@ TEST_F(RestartRegistration, RefusesWhatCannotWork)
     EXPECT_STREQ(content.c_str(), "old");
 }
 
-TEST_F(RestartRegistration, ARegisteredReplacementFreesTheTargetsName)
+TEST_F(RestartRegistration, ARegisteredReplacementLeavesTheTargetInPlace)
 {
-    // The NT family registers with MoveFileExA; the new file stays until the
-    // restart, and the old one is deleted once the registration holds.
-    String target = in_root("target.txt");
+    // The product's file stays usable under its own name until the restart
+    // puts the new one in its place; only a read-only mark, which would stop
+    // the replacement, goes.
+    String target = in_root("a long target name.txt");
     String fresh = in_root("fresh.tmp");
     ASSERT_TRUE(raw_write_file(target, "old"));
     ASSERT_TRUE(raw_write_file(fresh, "new"));
+    ASSERT_TRUE(set_attributes(target, AttributeReadOnly));
     EXPECT_TRUE(replace_at_restart(fresh, target));
     EXPECT_TRUE(raw_exists(fresh));
-    EXPECT_FALSE(raw_exists(target));
+    String content;
+    EXPECT_EQ(read_file(target.c_str(), content), OpenSucceeded);
+    EXPECT_STREQ(content.c_str(), "old");
+    EXPECT_EQ(get_attributes(target) & AttributeReadOnly, 0u);
 }
