@@ -10,7 +10,7 @@
 #include "platform/file.h"
 #include "platform/file_attributes.h"
 #include "platform/file_functions.h"
-#include "platform/optional_functions.h"
+#include "platform/file_replacement.h"
 #include "platform/path.h"
 #include "platform/restart_registration.h"
 #include "platform/system_error.h"
@@ -41,16 +41,6 @@ bool matches(const RunState& run, const String& name, const Placement& p)
     return !has_flag(run.product_flags, VerifyFiles) || file_matches(name.c_str(), p.bytes, p.size);
 }
 
-// Moves the whole new file over the destination. Where MoveFileExA is
-// missing (Windows 95, 98 and Me) the destination is deleted first.
-bool swap_in(const String& from, const String& to)
-{
-    MoveFileExFunction move_file_ex = move_file_ex_function();
-    if (move_file_ex)
-        return move_file_ex(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
-    return DeleteFileA(to.c_str()) && MoveFileA(from.c_str(), to.c_str());
-}
-
 Outcome write_beside(const RunState& run, Placement& p)
 {
     if (p.temporary.is_empty())
@@ -64,7 +54,7 @@ Outcome write_beside(const RunState& run, Placement& p)
             return Outcome::Mismatch;
         p.temporary_whole = true;
     }
-    if (!swap_in(p.temporary, p.path))
+    if (!replace_file(p.temporary, p.path))
         return Outcome::NotWritten;
     p.temporary.clear();
     return Outcome::Written;
