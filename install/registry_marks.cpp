@@ -37,49 +37,90 @@ void take_back_counts(Registry& key, String shared)
     }
 }
 
-// Writes the default value, saving the one it replaces under the
-// product's backup name when that was not blank and differs. True when the
-// value was written.
-bool set_default_with_backup(RunState& run, Registry& key, const String& text)
+String backup_name(const RunState& run)
+{
+    return run.settings.product_name + " Backup";
+}
+
+// Writes the default value of a key, saving the one it replaces under the
+// product's backup name. A first installation saves whatever it replaces
+// below an extension or file type that was there before, blank, equal to
+// its own or not, so that the uninstaller gives back exactly that; below
+// its own, which the uninstaller removes whole, it saves nothing. A
+// reinstallation saves only a text that differs, since an equal one is its
+// own or already saved by the first. True when the value was written.
+bool set_default_with_backup(RunState& run, Registry& key, const String& text, bool own_key)
 {
     String previous = key.get_string("", "", 0);
-    if (!previous.is_blank() && previous.compare(text, false) != 0)
-        ignore(key.set_string((run.settings.product_name + " Backup").c_str(), previous, 0));
+    bool save = run.install.reinstall ? !previous.is_blank() && previous.compare(text, false) != 0 : !own_key;
+    if (save)
+        ignore(key.set_string(backup_name(run).c_str(), previous, 0));
     return key.set_string("", text, 0);
 }
 
+bool holds_name(const Vector<String>& names, const String& name)
+{
+    for (int32_t i = 0; i < names.count(); ++i)
+        if (names.get(i)->compare(name, false) == 0)
+            return true;
+    return false;
+}
+
+// Whether an extension or file-type key is the installation's own: made
+// now or by an earlier record of this run. A key that was there before the
+// first installation keeps a backup of its default even when the
+// installation does not change it: the uninstaller then knows the key is
+// older than the product and never deletes it.
+bool own_key(RunState& run, Registry& key, const String& name, Registry::Opening opening, Vector<String>& made)
+{
+    if (opening == Registry::Opening::Created)
+        made.append(name);
+    if (holds_name(made, name))
+        return true;
+    String backup = backup_name(run);
+    if (!run.install.reinstall && !key.value_exists(backup.c_str()))
+        ignore(key.set_string(backup.c_str(), key.get_string("", "", 0), 0));
+    return false;
+}
+
 // The extension key's part: the file type to use, or empty to skip.
-String file_type_of_extension(RunState& run, const FileAssociation& a, const String& extension)
+String file_type_of_extension(RunState& run, const FileAssociation& a, const String& extension,
+                              Vector<String>& made)
 {
     Registry key;
     bool given = !a.file_type.is_empty();
-    if (key.open(RegistryClassesRoot, extension.c_str(), given ? 0 : Registry::ExistingOnly)
-        == Registry::Opening::Failed)
+    Registry::Opening opening = key.open(RegistryClassesRoot, extension.c_str(), given ? 0 : Registry::ExistingOnly);
+    if (opening == Registry::Opening::Failed)
         return a.file_type;
-    if (!given)
-        return key.get_string("", "", 0);
-    ignore(set_default_with_backup(run, key, a.file_type));
-    return a.file_type;
+    String file_type = given ? a.file_type : key.get_string("", "", 0);
+    if (file_type.is_empty())
+        return file_type;
+    bool own = own_key(run, key, extension, opening, made);
+    if (given)
+        ignore(set_default_with_backup(run, key, a.file_type, own));
+    return file_type;
 }
 
 // The file-type key's part; true when the command was written.
-bool make_file_type(RunState& run, const FileAssociation& a, const String& file_type)
+bool make_file_type(RunState& run, const FileAssociation& a, const String& file_type, Vector<String>& made)
 {
     Registry key;
-    if (key.open(RegistryClassesRoot, file_type.c_str(), 0) == Registry::Opening::Failed)
+    Registry::Opening opening = key.open(RegistryClassesRoot, file_type.c_str(), 0);
+    if (opening == Registry::Opening::Failed)
         return false;
+    bool own = own_key(run, key, file_type, opening, made);
     if (!a.file_type.is_empty() && !a.type_description.is_blank())
-        ignore(set_default_with_backup(run, key, a.type_description));
+        ignore(set_default_with_backup(run, key, a.type_description, own));
     if (!a.icon.is_blank() && key.open_subkey("DefaultIcon", 0) != Registry::Opening::Failed) {
         String icon = a.icon;
         expand_variables(run, icon);
-        ignore(set_default_with_backup(run, key, icon));
+        ignore(set_default_with_backup(run, key, icon, own));
         key.close();
     }
     if (key.open_subkey("shell", 0) == Registry::Opening::Failed)
         return false;
     if (a.flags & FileAssociationDefaultVerb)
-        ignore(set_default_with_backup(run, key, a.verb));
+        ignore(set_default_with_backup(run, key, a.verb, own));
     if (key.open_subkey(a.verb.c_str(), 0) == Registry::Opening::Failed)
         return false;
     ignore(key.set_string("", a.verb_text, 0));
@@ -87,20 +128,20 @@ bool make_file_type(RunState& run, const FileAssociation& a, const String& file_
         return false;
     String command = a.command;
     expand_variables(run, command);
-    return set_default_with_backup(run, key, command);
+    return set_default_with_backup(run, key, command, own);
 }
 
-void associate(RunState& run, const FileAssociation& a, const String& language)
+void associate(RunState& run, const FileAssociation& a, const String& language, Vector<String>& made)
 {
     if (a.extension.is_empty() || (!a.language.is_empty() && !a.language.equals(language)))
         return;
     String extension = a.extension.starts_with('.') ? a.extension : "." + a.extension;
-    String file_type = file_type_of_extension(run, a, extension);
+    String file_type = file_type_of_extension(run, a, extension, made);
     if (file_type.is_empty())
         return;
-    bool made = make_file_type(run, a, file_type);
+    bool associated = make_file_type(run, a, file_type, made);
     run.install.associations.append(format_message("%s~!~%s~!~%s\r\n", {extension, file_type, a.verb}));
-    if (!made)
+    if (!associated)
         run.install.failure_report.append(format_message("Failed to associate file type:  \"%s\".\r\n\r\n", {extension}));
 }
 
@@ -148,6 +189,7 @@ void associate_files(RunState& run)
     const InstallScript& script = run.archive.parts.script;
     String language = run.language < script.language_names.count() ? *script.language_names.get(run.language)
                                                                     : String();
+    Vector<String> made;
     for (int32_t i = 0; i < script.associations.count(); ++i)
-        associate(run, *script.associations.get(i), language);
+        associate(run, *script.associations.get(i), language, made);
 }

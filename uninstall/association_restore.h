@@ -8,11 +8,13 @@ struct RunState;
 
 // For each record: every default value the installation replaced
 // (extension, file type, icon, default verb, command) gets its earlier
-// text back from the value named "<product> Backup", which goes. A default
-// without a backup was the installation's own and is deleted instead:
-// the extension's only while it still names the file type, the default
-// verb's only while it names the verb. The verb goes unless its command
-// was restored; then the icon, "shell", the file type and the extension
-// keys go, each only when nothing is left in it, so whatever another
-// program keeps there survives.
+// text back from the value named "<product> Backup", which goes; a blank
+// backup takes the installation's text away, and a default without a
+// backup is left as it is. The verb goes unless its command was restored;
+// the icon and "shell" go when nothing is left in them. An extension or
+// file-type key that a backup marks as older than the installation always
+// stays; the installation's own file type goes once nothing but its icon
+// is left in it, and its own extension with it or when it named an older
+// type (the default only while it still names the type, the key only when
+// nothing else is left in it).
 void restore_associations(RunState& run, const Vector<AssociationRecord>& associations);

@@ -48,7 +48,11 @@ PRODUCTS = {
         "VerbText = &Open\nCommand = \"%InstallDir%\\app.txt\" \"%1\"\nIcon = %InstallDir%\\app.txt,0\n"
         "DefaultVerb = yes\n"
         "\n[Association]\nExtension = qan\nFileType = AssocTest.New\nDescription = New file\nVerb = open\n"
-        "Command = \"%InstallDir%\\app.txt\"\nIcon = %InstallDir%\\app.txt,1\nDefaultVerb = yes\n"), ["app.txt"]),
+        "Command = \"%InstallDir%\\app.txt\"\nIcon = %InstallDir%\\app.txt,1\nDefaultVerb = yes\n"
+        "\n[Association]\nExtension = qax\nVerb = edit\nVerbText = &Edit\nCommand = \"%InstallDir%\\app.txt\" \"%1\"\n"
+        "\n[Association]\nExtension = qae\nFileType = AssocTest.Equal\nDescription = Equal file\nVerb = open\n"
+        "VerbText = &Open\nCommand = \"C:\\equal.exe\" \"%1\"\nIcon = C:\\equal.exe,0\nDefaultVerb = yes\n"),
+        ["app.txt"]),
 }
 
 
@@ -277,7 +281,27 @@ def check_tree_refusals(wine, checks, installer, messages):
 
 
 ASSOCIATION_KEYS = ["HKEY_CLASSES_ROOT\\.qat", "HKEY_CLASSES_ROOT\\AssocTest.File", "HKEY_CLASSES_ROOT\\.qan",
-                    "HKEY_CLASSES_ROOT\\AssocTest.New"]
+                    "HKEY_CLASSES_ROOT\\AssocTest.New", "HKEY_CLASSES_ROOT\\.qax", "HKEY_CLASSES_ROOT\\AssocTest.Old",
+                    "HKEY_CLASSES_ROOT\\.qae", "HKEY_CLASSES_ROOT\\AssocTest.Equal"]
+
+# What the classes hold before the installation: .qat and AssocTest.File with
+# contents of their own that the product replaces; AssocTest.Old, which .qax
+# names and the product extends with a verb; AssocTest.Equal, whose every
+# value already equals the product's. .qan and AssocTest.New are new.
+ASSOCIATION_SEEDS = [
+    ["HKCR\\.qat", "/ve", "/d", "Older.Type"], ["HKCR\\.qat", "/v", "Content Type", "/d", "text/x-older"],
+    ["HKCR\\.qat\\OpenWithProgids", "/v", "Older.Type", "/d", ""],
+    ["HKCR\\AssocTest.File", "/ve", "/d", "Older description"],
+    ["HKCR\\AssocTest.File\\shell\\print\\command", "/ve", "/d", "print.exe %1"],
+    ["HKCR\\.qax", "/ve", "/d", "AssocTest.Old"], ["HKCR\\AssocTest.Old", "/ve", "/d", "Old file"],
+    ["HKCR\\AssocTest.Old\\DefaultIcon", "/ve", "/d", "C:\\old.exe,2"],
+    ["HKCR\\AssocTest.Old\\shell\\open\\command", "/ve", "/d", "C:\\old.exe %1"],
+    ["HKCR\\.qae", "/ve", "/d", "AssocTest.Equal"], ["HKCR\\AssocTest.Equal", "/ve", "/d", "Equal file"],
+    ["HKCR\\AssocTest.Equal\\DefaultIcon", "/ve", "/d", "C:\\equal.exe,0"],
+    ["HKCR\\AssocTest.Equal\\shell", "/ve", "/d", "open"],
+    ["HKCR\\AssocTest.Equal\\shell\\open", "/ve", "/d", "&Open"],
+    ["HKCR\\AssocTest.Equal\\shell\\open\\command", "/ve", "/d", "\"C:\\equal.exe\" \"%1\""],
+]
 
 
 def export_tree(wine, key):
@@ -293,24 +317,30 @@ def export_tree(wine, key):
 
 
 def check_associations(wine, checks, installer):
-    """An extension and a file type that existed with contents of their own
-    get their defaults back and keep everything else; the new ones go."""
+    """Replaced defaults come back from their backups, an extended type and
+    one whose values all equal the product's keep everything, and the new
+    extension and type go: after one installation, and after a
+    reinstallation, one uninstallation leaves the classes as they were."""
     product = "Assoc Test"
-    for args in (["HKCR\\.qat", "/ve", "/d", "Older.Type"], ["HKCR\\.qat", "/v", "Content Type", "/d", "text/x-older"],
-                 ["HKCR\\.qat\\OpenWithProgids", "/v", "Older.Type", "/d", ""],
-                 ["HKCR\\AssocTest.File", "/ve", "/d", "Older description"],
-                 ["HKCR\\AssocTest.File\\shell\\print\\command", "/ve", "/d", "print.exe %1"]):
-        wine.wine(["reg", "add"] + args + ["/f"])
+    for args in ASSOCIATION_SEEDS:
+        done = wine.wine(["reg", "add"] + args + ["/f"])
+        checks.check(done.returncode == 0, "associations: seeded %r" % args)
     before = {key: export_tree(wine, key) for key in ASSOCIATION_KEYS}
-    install(checks, wine, installer, product)
-    backup = (wine.registry_key("HKEY_CLASSES_ROOT\\.qat") or {}).get("Assoc Test Backup")
-    checks.check(backup == ("REG_SZ", "Older.Type"), "associations: the backup was made: %r" % (backup,))
-    result = uninstall(wine, product)
-    checks.check(result.boxes == [] and uninstall_key(wine, product) is None, "associations: uninstalled")
-    for key in ASSOCIATION_KEYS:
-        after = export_tree(wine, key)
-        checks.check(after == before[key], "associations: %s after:\n%s\nbefore:\n%s" % (key, after, before[key]))
-    wait_for_wine(wine)
+    for label, installations in (("one installation", 1), ("a reinstallation", 2)):
+        for _ in range(installations):
+            install(checks, wine, installer, product)
+        installed = export_tree(wine, "HKEY_CLASSES_ROOT\\AssocTest.Old") or ""
+        checks.check("edit" in installed, "associations, %s: the verb was added to AssocTest.Old" % label)
+        backup = (wine.registry_key("HKEY_CLASSES_ROOT\\.qat") or {}).get("Assoc Test Backup")
+        checks.check(backup == ("REG_SZ", "Older.Type"), "associations, %s: the backup was made: %r" % (label, backup))
+        result = uninstall(wine, product)
+        checks.check(not result.timed_out and result.boxes == [] and uninstall_key(wine, product) is None,
+                     "associations, %s: uninstalled: %r" % (label, result.boxes))
+        for key in ASSOCIATION_KEYS:
+            after = export_tree(wine, key)
+            checks.check(after == before[key], "associations, %s: %s after:\n%s\nbefore:\n%s"
+                         % (label, key, after, before[key]))
+        wait_for_wine(wine)
 
 
 def temporary_batches(wine, temp):

@@ -125,7 +125,9 @@ TEST_F(RegistryMarks, AssociationsWithBackupsAndAdoptedTypes)
     const Case cases[] = {
         {".qpt", "", "Qpk.Test"},
         {".qpt", "Marks Test Backup", "Old.Type"},
+        {".qpx", "Marks Test Backup", "Qpk.Test"},    // an older key, left untouched but marked
         {"Qpk.Test", "", "Quillpack test file"},
+        {"Qpk.Test", "Marks Test Backup", "(no value)"},    // made by the first record, not older
         {"Qpk.Test\\DefaultIcon", "", "C:\\Marks\\tool.exe,0"},
         {"Qpk.Test\\shell", "", "open"},
         {"Qpk.Test\\shell\\open", "", "&Open"},
@@ -137,10 +139,29 @@ TEST_F(RegistryMarks, AssociationsWithBackupsAndAdoptedTypes)
     for (const Case& c : cases)
         EXPECT_STREQ(classes_value(c.key, c.name).c_str(), c.want) << c.key << " " << c.name;
 
-    // Made again, the association does not back up its own earlier value.
+    // Made again by a reinstallation, the association does not back up its
+    // own earlier value.
     run.install.associations.clear();
+    run.install.reinstall = true;
     script.associations.remove_last(3);
     associate_files(run);
     EXPECT_STREQ(classes_value(".qpt", "Marks Test Backup").c_str(), "Old.Type");
+    EXPECT_STREQ(classes_value("Qpk.Test", "Marks Test Backup").c_str(), "(no value)");
     EXPECT_STREQ(classes_value("Qpk.Test\\shell\\open\\command", "Marks Test Backup").c_str(), "(no value)");
+
+    // Another product's first installation of the same texts saves each
+    // earlier value, equal or not, so that its uninstaller gives them back.
+    run.install.associations.clear();
+    run.install.reinstall = false;
+    run.settings.product_name = "Other Test";
+    associate_files(run);
+    const Case equal_cases[] = {
+        {".qpt", "Other Test Backup", "Qpk.Test"},
+        {"Qpk.Test", "Other Test Backup", "Quillpack test file"},
+        {"Qpk.Test\\DefaultIcon", "Other Test Backup", "C:\\Marks\\tool.exe,0"},
+        {"Qpk.Test\\shell", "Other Test Backup", "open"},
+        {"Qpk.Test\\shell\\open\\command", "Other Test Backup", "C:\\Marks\\tool.exe \"%1\""},
+    };
+    for (const Case& c : equal_cases)
+        EXPECT_STREQ(classes_value(c.key, c.name).c_str(), c.want) << c.key << " " << c.name;
 }
