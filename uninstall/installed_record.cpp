@@ -106,5 +106,4 @@ void rewrite_uninstall_data(RunState& run, const UninstallRecord& record)
         String text = uninstall_data_text(run, run.uninstall.remaining.text, record.unread_associations);
         ignore(write_file(uninstall_data_path(run).c_str(), text));
     }
-    reset_uninstall_paths(run.uninstall.remaining);
 }

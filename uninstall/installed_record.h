@@ -30,5 +30,6 @@ void load_uninstall_data(RunState& run, UninstallRecord& record);
 
 // Writes "Uninstall.DAT" anew with the files that are left, the messages and
 // the association lines not read; nothing when the record was unreadable,
-// which keeps it as it is. The list of files left is emptied.
+// which keeps it as it is. The list of files left stays, so that a later
+// rewrite still holds every path that stayed.
 void rewrite_uninstall_data(RunState& run, const UninstallRecord& record);

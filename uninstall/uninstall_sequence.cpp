@@ -8,8 +8,6 @@
 #include "install/batch_runner.h"
 #include "install/installation_log.h"
 #include "install/run_state.h"
-#include "platform/file_attributes.h"
-#include "platform/file_finder.h"
 #include "platform/file_system.h"
 #include "platform/path.h"
 #include "platform/protected_locations.h"
@@ -21,6 +19,7 @@
 #include "ui/windows.h"
 #include "uninstall/association_restore.h"
 #include "uninstall/font_removal.h"
+#include "uninstall/install_tree.h"
 #include "uninstall/installed_record.h"
 #include "uninstall/path_removal.h"
 #include "uninstall/shared_counts.h"
@@ -29,12 +28,6 @@ namespace {
 
 const char* const UninstallKeyParent = "Microsoft\\Windows\\CurrentVersion\\Uninstall";
 const char* const SavedBackgroundName = "Installer Background.BMP";
-
-void not_removed(RunState& run, const String& path)
-{
-    run.uninstall.failure_report.append(
-        String::formatted("%s %s\r\n", run.message(MessageNotRemoved), path.c_str()));
-}
 
 void show_background(RunState& run)
 {
@@ -76,40 +69,6 @@ void remove_product_keys(Registry& key)
             ignore(registry.delete_software_key(parent.c_str(), per_user, Registry::OnlyIfEmpty));
     }
     ignore(key.delete_value("ProductRegistry"));
-}
-
-// True when nothing is left in the directory but the running uninstaller
-// and the folders that hold it, which the self-removal takes away.
-bool only_uninstaller_left(const String& directory)
-{
-    FileFinder finder;
-    FileInfo entry;
-    for (bool found = finder.find_first(join_path(directory, String("*.*")), entry); found;
-         found = finder.find_next(entry)) {
-        if (entry.name.equals(String(".")) || entry.name.equals(String("..")))
-            continue;
-        String child = join_path(directory, entry.name);
-        bool holds_program = program_path().compare(child + "\\", false, child.length() + 1) == 0;
-        bool directory = (entry.attributes & AttributeDirectory) != 0;
-        if (directory ? !(holds_program && only_uninstaller_left(child)) : !paths_equal(child, program_path()))
-            return false;
-    }
-    return true;
-}
-
-// With RemoveInstallDirTree, the installation directory goes whole, unless
-// it is or holds a protected location. A refusal or a failure is reported
-// and the record written again, since the walk may have taken it.
-void remove_install_tree(RunState& run, const UninstallRecord& record, const Vector<String>& protected_folders)
-{
-    const String& directory = run.settings.install_directory;
-    if (!has_flag(run.product_flags, RemoveInstallDirTree))
-        return;
-    if (!is_protected_directory(directory, protected_folders) &&
-        (delete_tree(directory) || only_uninstaller_left(directory)))
-        return;
-    not_removed(run, directory);
-    rewrite_uninstall_data(run, record);
 }
 
 // Everything between the confirmation and the end, in the record's order.

@@ -237,11 +237,12 @@ def listing(host):
     return sorted(os.listdir(host)) if os.path.isdir(host) else None
 
 
-def check_tree_refusals(wine, checks, installer, messages):
+def check_tree_refusals(wine, checks, installer, messages, holder_program):
     """InstallLocation pointed at each protected location: the tree delete
     is refused with message 58 and the location, nothing in it is removed,
     and the key stays. The record is copied to where the uninstaller looks,
-    so that its messages are known."""
+    so that its messages are known. At the real location a held file stays
+    listed in the record, and the next run removes it with the tree."""
     product = "Tree Test"
     install(checks, wine, installer, product)
     key = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + product
@@ -272,6 +273,18 @@ def check_tree_refusals(wine, checks, installer, messages):
     checks.check(os.path.exists(os.path.join(relative, "inside", "kept.txt")), "the relative tree survives")
     wine.wine(["reg", "add", key, "/v", "InstallLocation", "/d", directory(product), "/f"])
     open(wine.host_path(directory(product) + "\\sub\\added.txt"), "w").write("a user's file")
+
+    # A file held open stays: the record keeps it for the next run.
+    held = directory(product) + "\\sub\\deep.txt"
+    holder = Holder(wine, holder_program, held)
+    result = uninstall(wine, product)
+    holder.release()
+    checks.check(not result.timed_out and uninstall_key(wine, product) is not None,
+                 "tree with a held file: the run ends incomplete: %r" % (result.boxes,))
+    checks.check(record_paths(wine, product) == held + "\r\n", "tree with a held file: the record lists it: %r"
+                 % record_paths(wine, product))
+    checks.check(exists(wine, held) and not exists(wine, directory(product) + "\\app.txt"),
+                 "tree with a held file: only the held file stays")
     result = uninstall(wine, product)
     checks.check(result.boxes == [] and uninstall_key(wine, product) is None, "tree: the real location completes: "
                  "boxes %r, key %r, record %r"
@@ -454,7 +467,7 @@ def main():
             with checks.step("an unreadable record", wine):
                 check_unreadable_record(wine, checks, installers["Held Test"], holder)
             with checks.step("tree delete refusals", wine):
-                check_tree_refusals(wine, checks, installers["Tree Test"], tree_messages)
+                check_tree_refusals(wine, checks, installers["Tree Test"], tree_messages, holder)
             with checks.step("associations restored", wine):
                 check_associations(wine, checks, installers["Assoc Test"])
             with checks.step("the PATH line", wine):
