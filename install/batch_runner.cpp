@@ -16,7 +16,6 @@
 #include "platform/shell_folders.h"
 #include "platform/system_locations.h"
 #include "platform/system_paths.h"
-#include "platform/system_version.h"
 #include "platform/unique_file.h"
 #include "ui/windows.h"
 
@@ -88,7 +87,11 @@ bool run_batch(RunState& run, const String& directory, bool quiet, const String&
         return true;
     BatchSetting settings[BatchVariableCount + 2] = {};
     int32_t count = batch_settings(run, directory, settings);
-    String content = batch_content(settings, count, text, run.settings.automatic || quiet, is_nt_family());
+    // The interpreter that runs the file decides both its quoting and how
+    // the SET lines escape their values.
+    const String& interpreter = command_interpreter();
+    String content =
+        batch_content(settings, count, text, run.settings.automatic || quiet, is_cmd_interpreter(interpreter));
     String path;
     if (is_drive_root(directory)) {
         path = write_unique_batch(content);
@@ -100,7 +103,7 @@ bool run_batch(RunState& run, const String& directory, bool quiet, const String&
     if (path.is_empty())
         return false;
     uint32_t options = ProcessWait | ProcessPumpMessages | (quiet ? ProcessHidden : 0);
-    ignore(run_process(interpreter_command_line(command_interpreter(), path).c_str(), options, directory.c_str(),
+    ignore(run_process(interpreter_command_line(interpreter, path).c_str(), options, directory.c_str(),
                        pump_messages));
     ignore(delete_file(path, 0));
     return true;
