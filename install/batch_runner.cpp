@@ -59,13 +59,14 @@ int32_t batch_settings(const RunState& run, const String& directory, BatchSettin
     return n;
 }
 
-bool is_drive_root(const String& directory)
+// A drive as short as "C:\\", or the root of a network share.
+bool is_root_directory(const String& directory)
 {
-    return directory.length() <= 3 && drive_letter(directory.c_str()) != 0;
+    return (directory.length() <= 3 && drive_letter(directory.c_str()) != 0) || is_root_path(directory);
 }
 
-// A batch in a drive root, which anyone may write on some systems, is
-// written to a new file of a name of its own in the temporary directory.
+// A batch in a root, which anyone may write on some systems, is written to
+// a new file of a name of its own in the temporary directory.
 String write_unique_batch(const String& content)
 {
     File file;
@@ -93,7 +94,7 @@ bool run_batch(RunState& run, const String& directory, bool quiet, const String&
     String content =
         batch_content(settings, count, text, run.settings.automatic || quiet, is_cmd_interpreter(interpreter));
     String path;
-    if (is_drive_root(directory)) {
+    if (is_root_directory(directory)) {
         path = write_unique_batch(content);
     } else {
         path = join_path(directory, BatchFileName);
