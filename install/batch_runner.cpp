@@ -35,12 +35,25 @@ const char* const BatchVariables[] = {
 };
 constexpr int32_t BatchVariableCount = sizeof BatchVariables / sizeof BatchVariables[0];
 
+bool names_a_drive(const char* name)
+{
+    size_t n = strlen(name);
+    return n >= 5 && strcmp(name + n - 5, "Drive") == 0;
+}
+
+// The value a SET line gives the variable. Every drive there carries its
+// colon, InstallerDrive too, whose variable in a script is the bare letter.
 String value_of(const VariableBinding (&table)[VariableCount], const char* name)
 {
     String token = String("%") + name + "%";
-    for (const VariableBinding& binding : table)
-        if (token.equals(binding.token))
-            return binding.value;
+    for (const VariableBinding& binding : table) {
+        if (!token.equals(binding.token))
+            continue;
+        String value = binding.value;
+        if (names_a_drive(name) && !value.is_empty() && !value.ends_with(':'))
+            value.append(':');
+        return value;
+    }
     return String();
 }
 
