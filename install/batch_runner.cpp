@@ -93,6 +93,14 @@ String write_unique_batch(const String& content)
     return String();
 }
 
+// The paragraph for a PATH line that the user has to add or remove by hand.
+String unable_to_modify(const String& name, const String& directory, bool add)
+{
+    return format_message("Unable to modify %s.  You will need to manually %s %s %s the PATH environment "
+                          "variable.\r\n\r\n",
+                          {name, add ? "add" : "remove", directory, add ? "to" : "from"});
+}
+
 }  // namespace
 
 bool run_batch(RunState& run, const String& directory, bool quiet, const String& text)
@@ -134,12 +142,12 @@ String edit_autoexec_line(const String& directory, const String& line, bool add)
     String name = String(boot_drive()) + ":\\autoexec.bat";
     File file;
     if (file.open(name, add ? File::OpenOrCreate : File::OpenExisting) != OpenSucceeded)
-        return format_message("Unable to modify %s.  You will need to manually %s %s %s the PATH environment "
-                              "variable.\r\n\r\n",
-                              {name, add ? "add" : "remove", directory, add ? "to" : "from"});
+        return unable_to_modify(name, directory, add);
+    // A file whose content is unknown cannot be edited: written back, it
+    // would hold the PATH line alone.
     String content;
     if (!file.read_all(content))
-        content.clear();
+        return unable_to_modify(name, directory, add);
     bool changed = add ? add_path_line(content, line) : remove_path_line(content, line);
     if (changed)
         ignore(file.replace_contents(content));

@@ -22,7 +22,8 @@ bool run_batch(RunState& run, const String& directory, bool quiet, const String&
 
 // Adds the installation directory's PATH line to the boot drive's
 // autoexec.bat (created when missing) or removes it. The empty text on
-// success or when there was nothing to do; otherwise the paragraph for the
+// success or when there was nothing to do; otherwise, when the file cannot
+// be opened or read (and is then left as it is), the paragraph for the
 // failure report.
 String edit_autoexec_path(const RunState& run, bool add);
 
