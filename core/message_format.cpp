@@ -1,6 +1,7 @@
 // format_message: conversions are parsed here and only the known-safe ones reach the C library.
 #include "core/message_format.h"
 
+#include <stdint.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -27,22 +28,31 @@ struct Conversion {
     char letter = 0;
 };
 
+// Moves past the digits at p; false when their number is beyond what the
+// C library can count (one library fails on it, another wraps it round).
+bool skip_count(const char*& p)
+{
+    int64_t value = 0;
+    for (; *p >= '0' && *p <= '9'; ++p)
+        if (value <= INT32_MAX)
+            value = value * 10 + (*p - '0');
+    return value <= INT32_MAX;
+}
+
 Conversion parse_conversion(const char* text)
 {
     Conversion c;
     const char* p = text + 1;
     while (*p && strchr("-+ #0", *p))
         ++p;
-    while (*p >= '0' && *p <= '9')
-        ++p;
+    bool countable = skip_count(p);
     if (*p == '.') {
         ++p;
-        while (*p >= '0' && *p <= '9')
-            ++p;
+        countable = skip_count(p) && countable;
     }
     // The two widths of a spec are limited so that a huge number from a
     // record cannot make one conversion allocate without bound.
-    if (p - text > 12)
+    if (p - text > 12 || !countable)
         return c;
     c.spec.assign(text, (int32_t)(p - text));
     while (*p == 'l' || *p == 'h')
@@ -54,10 +64,15 @@ Conversion parse_conversion(const char* text)
     return c;
 }
 
-void append_conversion(String& out, const Conversion& c, const MessageArgument& a)
+// Appends the conversion filled with its argument. When the C library
+// still fails on it, the buffer holds nothing of use, so the conversion is
+// copied as written instead, as for any other conversion the engine does
+// not fill. A result longer than the buffer is cut at its end.
+void append_conversion(String& out, const char* written, const Conversion& c, const MessageArgument& a)
 {
     char buffer[600];
     String spec = c.spec;
+    int result;
     if (a.kind == MessageArgument::Text) {
         spec.append('s');
         // Texts may be longer than any buffer: without a width or a
@@ -66,16 +81,19 @@ void append_conversion(String& out, const Conversion& c, const MessageArgument& 
             out.append(a.text);
             return;
         }
-        snprintf(buffer, sizeof buffer, spec.c_str(), a.text);
+        result = snprintf(buffer, sizeof buffer, spec.c_str(), a.text);
     } else if (a.kind == MessageArgument::Character) {
         spec.append('c');
-        snprintf(buffer, sizeof buffer, spec.c_str(), (int)a.number);
+        result = snprintf(buffer, sizeof buffer, spec.c_str(), (int)a.number);
     } else {
         spec.append("ll");
         spec.append(c.letter);
-        snprintf(buffer, sizeof buffer, spec.c_str(), (long long)a.number);
+        result = snprintf(buffer, sizeof buffer, spec.c_str(), (long long)a.number);
     }
-    out.append(buffer);
+    if (result < 0)
+        out.append(written, c.length);
+    else
+        out.append(buffer);
 }
 
 }  // namespace
@@ -106,7 +124,7 @@ String format_message(const char* text, std::initializer_list<MessageArgument> a
             p = percent + 1;
             continue;
         }
-        append_conversion(out, c, *next++);
+        append_conversion(out, percent, c, *next++);
         p = percent + c.length;
     }
     return out;

@@ -32,7 +32,8 @@ struct MessageArgument {
 // texts come from the product's author or from a record on disk, so they are
 // never handed to printf as formats: a conversion is substituted only when
 // the next argument is of its kind (flags, a width and a precision written
-// as digits are honoured); every other conversion, %n and %p and one without
-// a fitting argument among them, is copied as it stands, and "%%" gives "%".
+// as digits are honoured up to 2147483647); every other conversion, %n and
+// %p, one with a larger width or precision and one without a fitting
+// argument among them, is copied as it stands, and "%%" gives "%".
 // The result is built by appending, so it has no length limit.
 String format_message(const char* text, std::initializer_list<MessageArgument> arguments);

@@ -16,7 +16,6 @@
 #include "platform/shell_folders.h"
 #include "platform/system_locations.h"
 #include "platform/system_paths.h"
-#include "platform/system_version.h"
 #include "platform/unique_file.h"
 #include "ui/windows.h"
 
@@ -36,12 +35,25 @@ const char* const BatchVariables[] = {
 };
 constexpr int32_t BatchVariableCount = sizeof BatchVariables / sizeof BatchVariables[0];
 
+bool names_a_drive(const char* name)
+{
+    size_t n = strlen(name);
+    return n >= 5 && strcmp(name + n - 5, "Drive") == 0;
+}
+
+// The value a SET line gives the variable. Every drive there carries its
+// colon, InstallerDrive too, whose variable in a script is the bare letter.
 String value_of(const VariableBinding (&table)[VariableCount], const char* name)
 {
     String token = String("%") + name + "%";
-    for (const VariableBinding& binding : table)
-        if (token.equals(binding.token))
-            return binding.value;
+    for (const VariableBinding& binding : table) {
+        if (!token.equals(binding.token))
+            continue;
+        String value = binding.value;
+        if (names_a_drive(name) && !value.is_empty() && !value.ends_with(':'))
+            value.append(':');
+        return value;
+    }
     return String();
 }
 
@@ -60,13 +72,14 @@ int32_t batch_settings(const RunState& run, const String& directory, BatchSettin
     return n;
 }
 
-bool is_drive_root(const String& directory)
+// A drive as short as "C:\\", or the root of a network share.
+bool is_root_directory(const String& directory)
 {
-    return directory.length() <= 3 && drive_letter(directory.c_str()) != 0;
+    return (directory.length() <= 3 && drive_letter(directory.c_str()) != 0) || is_root_path(directory);
 }
 
-// A batch in a drive root, which anyone may write on some systems, is
-// written to a new file of a name of its own in the temporary directory.
+// A batch in a root, which anyone may write on some systems, is written to
+// a new file of a name of its own in the temporary directory.
 String write_unique_batch(const String& content)
 {
     File file;
@@ -80,6 +93,14 @@ String write_unique_batch(const String& content)
     return String();
 }
 
+// The paragraph for a PATH line that the user has to add or remove by hand.
+String unable_to_modify(const String& name, const String& directory, bool add)
+{
+    return format_message("Unable to modify %s.  You will need to manually %s %s %s the PATH environment "
+                          "variable.\r\n\r\n",
+                          {name, add ? "add" : "remove", directory, add ? "to" : "from"});
+}
+
 }  // namespace
 
 bool run_batch(RunState& run, const String& directory, bool quiet, const String& text)
@@ -88,9 +109,13 @@ bool run_batch(RunState& run, const String& directory, bool quiet, const String&
         return true;
     BatchSetting settings[BatchVariableCount + 2] = {};
     int32_t count = batch_settings(run, directory, settings);
-    String content = batch_content(settings, count, text, run.settings.automatic || quiet, is_nt_family());
+    // The interpreter that runs the file decides both its quoting and how
+    // the SET lines escape their values.
+    const String& interpreter = command_interpreter();
+    String content =
+        batch_content(settings, count, text, run.settings.automatic || quiet, is_cmd_interpreter(interpreter));
     String path;
-    if (is_drive_root(directory)) {
+    if (is_root_directory(directory)) {
         path = write_unique_batch(content);
     } else {
         path = join_path(directory, BatchFileName);
@@ -100,7 +125,7 @@ bool run_batch(RunState& run, const String& directory, bool quiet, const String&
     if (path.is_empty())
         return false;
     uint32_t options = ProcessWait | ProcessPumpMessages | (quiet ? ProcessHidden : 0);
-    ignore(run_process(interpreter_command_line(command_interpreter(), path).c_str(), options, directory.c_str(),
+    ignore(run_process(interpreter_command_line(interpreter, path).c_str(), options, directory.c_str(),
                        pump_messages));
     ignore(delete_file(path, 0));
     return true;
@@ -117,12 +142,12 @@ String edit_autoexec_line(const String& directory, const String& line, bool add)
     String name = String(boot_drive()) + ":\\autoexec.bat";
     File file;
     if (file.open(name, add ? File::OpenOrCreate : File::OpenExisting) != OpenSucceeded)
-        return format_message("Unable to modify %s.  You will need to manually %s %s %s the PATH environment "
-                              "variable.\r\n\r\n",
-                              {name, add ? "add" : "remove", directory, add ? "to" : "from"});
+        return unable_to_modify(name, directory, add);
+    // A file whose content is unknown cannot be edited: written back, it
+    // would hold the PATH line alone.
     String content;
     if (!file.read_all(content))
-        content.clear();
+        return unable_to_modify(name, directory, add);
     bool changed = add ? add_path_line(content, line) : remove_path_line(content, line);
     if (changed)
         ignore(file.replace_contents(content));

@@ -13,15 +13,17 @@ extern const char* const BatchFileName;
 // with the command interpreter in the directory, waiting while the windows
 // are kept painted, and deletes it. In automatic mode or when quiet, PAUSE
 // lines are dropped; quiet also hides the window. The file is
-// BatchFileName in the directory; in a drive root, which anyone may write
-// on some systems, it is a new file of a unique name in the temporary
-// directory instead. A blank text runs nothing. False only when the batch
-// file cannot be written; nothing is run then.
+// BatchFileName in the directory; in a drive root or the root of a network
+// share, which anyone may write on some systems, it is a new file of a
+// unique name in the temporary directory instead. A blank text runs
+// nothing. False only when the batch file cannot be written; nothing is
+// run then.
 bool run_batch(RunState& run, const String& directory, bool quiet, const String& text);
 
 // Adds the installation directory's PATH line to the boot drive's
 // autoexec.bat (created when missing) or removes it. The empty text on
-// success or when there was nothing to do; otherwise the paragraph for the
+// success or when there was nothing to do; otherwise, when the file cannot
+// be opened or read (and is then left as it is), the paragraph for the
 // failure report.
 String edit_autoexec_path(const RunState& run, bool add);
 

@@ -29,21 +29,28 @@ String without_pause_lines(String text)
     return kept;
 }
 
-bool ends_with_ignore_case(const String& text, const char* tail, int32_t n)
-{
-    return text.length() >= n && text.substring(text.length() - n).compare(tail, false) == 0;
-}
-
 }  // namespace
 
-String escaped_batch_value(const String& value, bool nt_family)
+bool is_cmd_interpreter(const String& interpreter)
+{
+    String path = interpreter;
+    path.trim();
+    path.unquote();
+    int32_t separator = -1;
+    for (int32_t i = 0; i < path.length(); ++i)
+        if (path.char_at(i) == '\\' || path.char_at(i) == '/' || path.char_at(i) == ':')
+            separator = i;
+    return path.substring(separator + 1).compare("cmd.exe", false) == 0;
+}
+
+String escaped_batch_value(const String& value, bool cmd)
 {
     String out;
     for (int32_t i = 0; i < value.length(); ++i) {
         char c = value.char_at(i);
         if (c == '%')
             out.append('%');
-        else if (nt_family && (c == '^' || c == '&'))
+        else if (cmd && (c == '^' || c == '&'))
             out.append('^');
         out.append(c);
     }
@@ -55,15 +62,14 @@ bool is_blank_batch(const String& text)
     return text.find_first_not_of(" \t\r\n") < 0;
 }
 
-String batch_content(const BatchSetting* settings, int32_t count, const String& text, bool drop_pause,
-                     bool nt_family)
+String batch_content(const BatchSetting* settings, int32_t count, const String& text, bool drop_pause, bool cmd)
 {
     String content = "@echo off\n";
     for (int32_t i = 0; i < count; ++i) {
         content.append("SET ");
         content.append(settings[i].name);
         content.append('=');
-        content.append(escaped_batch_value(settings[i].value, nt_family));
+        content.append(escaped_batch_value(settings[i].value, cmd));
         content.append('\n');
     }
     content.append(drop_pause ? without_pause_lines(text) : text);
@@ -73,7 +79,7 @@ String batch_content(const BatchSetting* settings, int32_t count, const String& 
 
 String interpreter_command_line(const String& interpreter, const String& batch_path)
 {
-    bool cmd = ends_with_ignore_case(interpreter, "cmd.exe", 7);
+    bool cmd = is_cmd_interpreter(interpreter);
     String line = interpreter + String::formatted(" /e:%d /c ", BatchEnvironmentSize);
     line.append(cmd ? "\"\"" : "\"");
     line.append(batch_path);

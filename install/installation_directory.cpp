@@ -75,20 +75,55 @@ void show_invalid_directory(RunState& run, const String& entry)
     error_box(run, "%s\r\n%s", run.message(MessageInvalidDirectory), entry.c_str());
 }
 
-// The checks of one entry, in order; the first that fails shows its box.
-bool entry_accepted(RunState& run, const String& entry)
+// A name the system keeps as written: not empty (which a doubled
+// separator makes), and not ending in a dot or a blank, which the system
+// drops, so that ".", ".." and "Program Files." would name another place
+// than the text does.
+bool is_plain_name(const String& name)
 {
-    if (!is_acceptable_directory(entry)) {
-        show_invalid_directory(run, entry);
+    return !name.is_empty() && name.last_char() != '.' && name.last_char() != ' ';
+}
+
+// True when every name after the root of the trimmed entry is plain; one
+// trailing separator is allowed. The root is "X:\\", or the two backslashes
+// of a network name, whose server and share then count as names.
+bool has_plain_names(const String& entry)
+{
+    String directory = entry;
+    directory.trim();
+    int32_t start = drive_letter(directory.c_str()) != 0 ? 3 : 2;
+    String rest = directory.substring(start);
+    if (rest.is_empty())
+        return true;
+    if (rest.ends_with('\\'))
+        rest.remove_last(1);
+    int32_t from = 0;
+    for (;;) {
+        int32_t end = rest.find_char('\\', from);
+        if (!is_plain_name(rest.substring(from, end < 0 ? String::All : end - from)))
+            return false;
+        if (end < 0)
+            return true;
+        from = end + 1;
+    }
+}
+
+// The checks of one trimmed entry, in order; the first that fails shows its
+// box. All but the first see the entry in the form it is used and recorded.
+bool entry_accepted(RunState& run, const String& trimmed)
+{
+    if (!is_acceptable_directory(trimmed)) {
+        show_invalid_directory(run, trimmed);
         return false;
     }
+    String entry = normalized_directory(trimmed);
     char letter = drive_letter(entry.c_str());
     if (drive_type(entry.c_str()) == DriveNoRootDir) {
         String text = format_message(run.message(MessageMissingDrive), {MessageArgument::character(letter)});
         error_box(run, "%s", text.c_str());
         return false;
     }
-    if (entry.length() <= 3) {
+    if (is_root_path(entry)) {
         error_box(run, "%s", run.message(MessageDriveRootDirectory));
         return false;
     }
@@ -131,7 +166,15 @@ String normalized_directory(const String& entry)
 
 bool is_acceptable_directory(const String& entry)
 {
-    return is_valid_path(entry, PathNoWildcards) && is_absolute_path(entry.c_str());
+    if (!is_valid_path(entry, PathNoWildcards) || !is_absolute_path(entry.c_str()) || !has_plain_names(entry))
+        return false;
+    String directory = normalized_directory(entry);
+    return drive_letter(directory.c_str()) != 0 || network_root_length(directory.c_str()) > 0;
+}
+
+bool is_acceptable_unasked_directory(const String& entry)
+{
+    return is_acceptable_directory(entry) && !is_root_path(normalized_directory(entry));
 }
 
 void choose_installation_directory(RunState& run)
@@ -143,8 +186,9 @@ void choose_installation_directory(RunState& run)
         if (run.settings.automatic || !has_flag(run.product_flags, AskInstallDir)) {
             // Without the dialog the entry still has to name a place of its
             // own: a relative one would put the files wherever the program
-            // was started and be recorded that way.
-            if (!is_acceptable_directory(directory)) {
+            // was started and be recorded that way, and a root would become
+            // the product's directory, to be emptied by its uninstallation.
+            if (!is_acceptable_unasked_directory(directory)) {
                 show_invalid_directory(run, directory);
                 exit_program(run);
             }

@@ -49,6 +49,11 @@ String directory_part(const String& path)
     int32_t separator = last_separator(path);
     if (separator < 0)
         return String();
+    // The separators of a network root belong to the root, which has no
+    // parent: the walk up from a directory on a share ends there.
+    int32_t root = network_root_length(path.c_str());
+    if (separator < root)
+        return path.substring(0, root);
     bool keep = path.char_at(separator) == ':' || (separator > 0 && path.char_at(separator - 1) == ':');
     return path.substring(0, keep ? separator + 1 : separator);
 }
@@ -104,11 +109,42 @@ char drive_letter(const char* text)
     return text[0] >= 'a' ? (char)(text[0] - ('a' - 'A')) : text[0];
 }
 
+int32_t network_root_length(const char* text)
+{
+    if (!text || text[0] != '\\' || text[1] != '\\')
+        return 0;
+    const char* server = text + 2;
+    const char* server_end = strchr(server, '\\');
+    if (!server_end || server_end == server)
+        return 0;
+    const char* share = server_end + 1;
+    const char* share_end = strchr(share, '\\');
+    if (share_end == share || *share == 0)
+        return 0;
+    if (!share_end)
+        return (int32_t)strlen(text);
+    return (int32_t)(share_end + 1 - text);
+}
+
 String drive_root(const char* text)
 {
-    if (drive_letter(text) == 0)
+    if (drive_letter(text) != 0)
+        return String(text, text[2] == '\\' ? 3 : 2);
+    int32_t root = network_root_length(text);
+    if (root == 0)
         return String();
-    return String(text, text[2] == '\\' ? 3 : 2);
+    String network(text, root);
+    if (!network.ends_with('\\'))
+        network.append('\\');
+    return network;
+}
+
+bool is_root_path(const String& path)
+{
+    if (drive_letter(path.c_str()) != 0)
+        return drive_root(path.c_str()).equals(path);
+    int32_t root = network_root_length(path.c_str());
+    return root > 0 && root == path.length();
 }
 
 bool is_absolute_path(const char* text)

@@ -6,8 +6,10 @@
 #include <stdint.h>
 
 // Names use '\\' as separator. A drive is a letter followed by ':' and X:\ is
-// a drive root. A directory name may or may not end with '\\'; every function
-// here accepts both. None of them touches the file system.
+// a drive root. A network name is two backslashes, a server, '\\' and a
+// share; \\server\share\ is its root, which plays the part of a drive root.
+// A directory name may or may not end with '\\'; every function here accepts
+// both. None of them touches the file system.
 
 // The directory, then the name. An empty directory gives the name and an
 // empty name the directory. Between the two comes a '\\' unless the directory
@@ -22,7 +24,9 @@ int32_t last_separator(const String& path);
 
 // The text before last_separator, empty when there is none. The separator is
 // kept when it is the ':' or directly follows one, so the parent of C:\x is
-// C:\ and the parent of C:x is C:.
+// C:\ and the parent of C:x is C:. On a network name the separator never
+// lies inside the root: the parent of \\server\share\x is
+// \\server\share\, and the root is its own parent.
 String directory_part(const String& path);
 
 // The text after the last '\\' (after the first ':' when there is no '\\'),
@@ -50,9 +54,19 @@ void add_extension(String& path, const char* extension);
 // otherwise (or for null) 0.
 char drive_letter(const char* text);
 
+// The length of the network root the text starts with: two backslashes, a
+// server, '\\', a share and the '\\' after it when there is one. 0 when the
+// text is not a network name with both a server and a share (or is null).
+int32_t network_root_length(const char* text);
+
 // "X:" as written, plus '\\' when the third byte is '\\', for a text that
-// starts with a drive; otherwise empty.
+// starts with a drive; "\\server\share\", always with its last '\\', for a
+// network name; otherwise empty.
 String drive_root(const char* text);
+
+// True when the path is a root and nothing more: its drive_root as written
+// ("X:" or "X:\\"), or a network root with or without its last '\\'.
+bool is_root_path(const String& path);
 
 // True when, after leading space-class bytes, the text starts with two
 // backslashes (a network name) or has ":\\" at its second and third bytes.

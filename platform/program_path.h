@@ -9,8 +9,9 @@ String program_name_of(const String& path);
 
 // The text before the last '\\' that precedes the first ';' outside double
 // quotes (or the first ':' when there is no such '\\'). The separator is kept
-// when it is the ':' or directly follows one, so "C:\\setup.exe" gives "C:\\".
-// Empty when there is no separator.
+// when it is the ':' or directly follows one, so "C:\\setup.exe" gives "C:\\",
+// and a network root keeps its own, so "\\\\server\\share\\setup.exe" gives
+// "\\\\server\\share\\". Empty when there is no separator.
 String program_directory_of(const String& path);
 
 // The upper-cased drive letter when the path begins with a letter and ':', else 0.

@@ -5,11 +5,6 @@
 
 namespace {
 
-bool is_separator(char c)
-{
-    return c == '\\' || c == '/';
-}
-
 // The path with '/' read as '\\' and one trailing separator removed.
 String comparable(const String& path)
 {
@@ -28,13 +23,39 @@ bool is_plain_component(const String& component)
     return last != '.' && last != ' ';
 }
 
+// A server or share name that means a machine and a share, not one of the
+// prefixes ("\\\\.\\", "\\\\?\\") through which a name reaches a local
+// drive or a device.
+bool is_plain_network_name(const String& name)
+{
+    return is_plain_component(name) && name.find_first_of("?*:<>|\"") < 0;
+}
+
+// The length of the root a plain directory path starts with: "X:\\", or
+// "\\\\server\\share\\" with plain names; 0 for any other start.
+int32_t plain_root_length(const String& text)
+{
+    if (drive_letter(text.c_str()) != 0)
+        return text.char_at(2) == '\\' ? 3 : 0;
+    int32_t root = network_root_length(text.c_str());
+    if (root == 0 || text.char_at(root - 1) != '\\')
+        return 0;
+    int32_t split = text.find_char('\\', 2);
+    String server = text.substring(2, split - 2);
+    String share = text.substring(split + 1, root - split - 2);
+    return is_plain_network_name(server) && is_plain_network_name(share) ? root : 0;
+}
+
 }  // namespace
 
 bool is_plain_directory_path(const String& path)
 {
-    if (drive_letter(path.c_str()) == 0 || !is_separator(path.char_at(2)))
+    String text = path;
+    text.replace('/', '\\');
+    int32_t root = plain_root_length(text);
+    if (root == 0)
         return false;
-    String rest = comparable(path.substring(3));
+    String rest = comparable(text.substring(root));
     if (rest.is_empty())
         return false;
     int32_t start = 0;

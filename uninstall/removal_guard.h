@@ -4,11 +4,13 @@
 #include "core/string.h"
 #include "core/vector.h"
 
-// True when the path names a directory below a drive root without
-// ambiguity: a drive letter, ':' and '\\' (or '/'), then components that
+// True when the path names a directory below a root without ambiguity: a
+// drive letter, ':' and '\\', or a network root "\\\\server\\share\\" whose
+// names are plain ('/' counts as '\\' throughout), then components that
 // are neither empty, "." nor "..", nor end in a dot or a blank (which the
-// system drops, so "C:\\Windows." is the Windows directory). A drive root
-// itself, a relative path and a network name are not.
+// system drops, so "C:\\Windows." is the Windows directory). A root itself,
+// a relative path and a name that reaches a device ("\\\\.\\x",
+// "\\\\?\\C:\\x") are not.
 bool is_plain_directory_path(const String& path);
 
 // True when the directory is the location or holds it: letters compared

@@ -52,3 +52,28 @@ TEST(FormatMessage, ProductNamesWithConversionsAreCopied) {
     EXPECT_STREQ(format_message(nullptr, {"x"}).c_str(), "");
     EXPECT_STREQ(format_message("%s", {(const char*)nullptr}).c_str(), "");
 }
+
+// A width or precision beyond what the C library can count makes one
+// library fail and another wrap it round; such a conversion is copied as
+// it stands and leaves its argument to the next one, and nothing of a
+// buffer the library left unwritten reaches the result.
+TEST(FormatMessage, CountsBeyondTheLibrarysReachAreCopied) {
+    struct Case {
+        const char* text;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"[%.2147483648s]", "[%.2147483648s]"},
+        {"[%2147483648s]", "[%2147483648s]"},
+        {"[%4294967296s]", "[%4294967296s]"},
+        {"[%.2147483648s] %s", "[%.2147483648s] Tom"},
+        {"%s [%2147483648d] %d", "Tom [%2147483648d] 42"},
+        {"%s [%-2147483648d] %d", "Tom [%-2147483648d] 42"},
+        {"%s %d [%4294967296c] %c", "Tom 42 [%4294967296c] C"},
+        {"[%.2147483647s] [%10.2147483647s]", "[Tom] [%10.2147483647s]"},
+    };
+    for (const Case& c : cases) {
+        String got = format_message(c.text, {"Tom", 42, MessageArgument::character('C')});
+        EXPECT_STREQ(got.c_str(), c.want) << c.text;
+    }
+}

@@ -7,7 +7,7 @@ TEST(BatchText, ValuesReachTheEnvironmentExactly)
 {
     struct Case {
         const char* value;
-        bool nt;
+        bool cmd;
         const char* want;
     };
     const Case cases[] = {
@@ -19,7 +19,7 @@ TEST(BatchText, ValuesReachTheEnvironmentExactly)
         {"", true, ""},
     };
     for (const Case& c : cases)
-        EXPECT_STREQ(escaped_batch_value(c.value, c.nt).c_str(), c.want) << c.value;
+        EXPECT_STREQ(escaped_batch_value(c.value, c.cmd).c_str(), c.want) << c.value;
 }
 
 TEST(BatchText, SetLinesThenTheTextWithCrLf)
@@ -45,10 +45,41 @@ TEST(BatchText, BlankTexts)
     EXPECT_FALSE(is_blank_batch("\n:\n"));
 }
 
-TEST(BatchText, CmdGetsTheQuotedPathQuotedAgain)
+// The interpreter as start-up leaves it (quoted when its path holds a
+// blank) decides both the quoting of the batch's path and the escaping of
+// the SET values: cmd.exe gets the path quoted twice and "^&" for '&',
+// command.com one pair of quotes and the '&' as it is.
+TEST(BatchText, TheInterpretersFileNameChoosesQuotingAndEscaping)
 {
-    EXPECT_STREQ(interpreter_command_line("C:\\WINDOWS\\system32\\CMD.EXE", "C:\\A & B\\QPKUBAT.BAT").c_str(),
-                 "C:\\WINDOWS\\system32\\CMD.EXE /e:5000 /c \"\"C:\\A & B\\QPKUBAT.BAT\"\"");
-    EXPECT_STREQ(interpreter_command_line("C:\\WINDOWS\\COMMAND.COM", "C:\\TOOL\\QPKUBAT.BAT").c_str(),
-                 "C:\\WINDOWS\\COMMAND.COM /e:5000 /c \"C:\\TOOL\\QPKUBAT.BAT\"");
+    struct Case {
+        const char* interpreter;
+        bool cmd;
+    };
+    const Case cases[] = {
+        {"C:\\WINDOWS\\system32\\cmd.exe", true},
+        {"C:\\WINDOWS\\system32\\CMD.EXE", true},
+        {"\"C:\\Program Files\\Shell\\cmd.exe\"", true},
+        {"\"C:\\Program Files\\Shell\\Cmd.Exe\"", true},
+        {"cmd.exe", true},
+        {"\"cmd.exe\"", true},
+        {"C:cmd.exe", true},
+        {"C:\\WINDOWS\\COMMAND.COM", false},
+        {"C:\\WINDOWS\\command.com", false},
+        {"\"C:\\My Windows\\command.com\"", false},
+        {"C:\\Tools\\mycmd.exe", false},
+        {"\"C:\\My Tools\\xcmd.exe\"", false},
+        {"C:\\cmd.exe\\command.com", false},
+    };
+    const String batch = "C:\\A & B\\QPKUBAT.BAT";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.interpreter);
+        String interpreter(c.interpreter);
+        EXPECT_EQ(is_cmd_interpreter(interpreter), c.cmd);
+        String want = interpreter + (c.cmd ? " /e:5000 /c \"\"C:\\A & B\\QPKUBAT.BAT\"\""
+                                           : " /e:5000 /c \"C:\\A & B\\QPKUBAT.BAT\"");
+        EXPECT_STREQ(interpreter_command_line(interpreter, batch).c_str(), want.c_str());
+        BatchSetting settings[] = {{"InstallDir", "C:\\A & B"}};
+        EXPECT_STREQ(batch_content(settings, 1, "", false, is_cmd_interpreter(interpreter)).c_str(),
+                     c.cmd ? "@echo off\r\nSET InstallDir=C:\\A ^& B\r\n" : "@echo off\r\nSET InstallDir=C:\\A & B\r\n");
+    }
 }

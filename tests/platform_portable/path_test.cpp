@@ -74,7 +74,10 @@ TEST(Path, DirectoryPart)
         { "C:\\", "C:\\" },
         { "file", "" },
         { "", "" },
-        { "\\\\server\\share\\file", "\\\\server\\share" },
+        { "\\\\server\\share\\file", "\\\\server\\share\\" },
+        { "\\\\server\\share\\dir\\", "\\\\server\\share\\dir" },
+        { "\\\\server\\share\\", "\\\\server\\share\\" },
+        { "\\\\server\\share", "\\\\server\\share" },
         { "\\file", "" },
         { "dir\\sub\\file", "dir\\sub" },
         { "C:\\a\\b.exe;D:\\c\\d.exe", "C:\\a" },
@@ -82,6 +85,38 @@ TEST(Path, DirectoryPart)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.in);
         EXPECT_STREQ(directory_part(String(c.in)).c_str(), c.want);
+    }
+}
+
+// The walk up through the parents, as the removal of emptied directories
+// and the creation of a directory's parents take it, ends at the root: a
+// drive's or a network share's, never the server or an empty name.
+TEST(Path, DirectoryPartWalksUpToTheRoot)
+{
+    struct WalkCase {
+        const char* start;
+        const char* parents;    // each parent in turn, "|" between; the last is the root
+    };
+    const WalkCase cases[] = {
+        { "C:\\a\\b", "C:\\a|C:\\" },
+        { "\\\\server\\share\\a\\b", "\\\\server\\share\\a|\\\\server\\share\\" },
+        { "\\\\server\\share\\a\\b\\", "\\\\server\\share\\a\\b|\\\\server\\share\\a|\\\\server\\share\\" },
+    };
+    for (const WalkCase& c : cases) {
+        SCOPED_TRACE(c.start);
+        String walked;
+        String path(c.start);
+        for (int i = 0; i < 8; ++i) {
+            String parent = directory_part(path);
+            if (parent.equals(path))
+                break;
+            if (!walked.is_empty())
+                walked.append('|');
+            walked.append(parent);
+            path = parent;
+        }
+        EXPECT_STREQ(walked.c_str(), c.parents);
+        EXPECT_TRUE(directory_part(path).equals(path));
     }
 }
 
@@ -203,7 +238,14 @@ TEST(Path, DriveLetterAndRoot)
         { "D:file", 'D', "D:" },
         { "z:", 'Z', "z:" },
         { "1:\\dir", 0, "" },
-        { "\\\\server\\share", 0, "" },
+        { "\\\\server\\share", 0, "\\\\server\\share\\" },
+        { "\\\\server\\share\\", 0, "\\\\server\\share\\" },
+        { "\\\\server\\share\\dir\\file", 0, "\\\\server\\share\\" },
+        { "\\\\server", 0, "" },
+        { "\\\\server\\", 0, "" },
+        { "\\\\\\share\\dir", 0, "" },
+        { "\\\\server\\\\dir", 0, "" },
+        { "\\dir", 0, "" },
         { "file", 0, "" },
         { "", 0, "" },
         { "C", 0, "" },
@@ -215,6 +257,38 @@ TEST(Path, DriveLetterAndRoot)
     }
     EXPECT_EQ(drive_letter(nullptr), 0);
     EXPECT_TRUE(drive_root(nullptr).is_empty());
+}
+
+TEST(Path, RootPaths)
+{
+    struct RootCase {
+        const char* in;
+        int32_t network_root;
+        bool root;
+    };
+    const RootCase cases[] = {
+        { "C:\\", 0, true },
+        { "c:", 0, true },
+        { "C:\\dir", 0, false },
+        { "C:dir", 0, false },
+        { "\\\\server\\share", 14, true },
+        { "\\\\server\\share\\", 15, true },
+        { "\\\\server\\share\\dir", 15, false },
+        { "\\\\server\\share\\dir\\", 15, false },
+        { "\\\\server", 0, false },
+        { "\\\\server\\", 0, false },
+        { "\\\\", 0, false },
+        { "\\\\\\share", 0, false },
+        { "\\share\\dir", 0, false },
+        { "dir", 0, false },
+        { "", 0, false },
+    };
+    for (const RootCase& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(network_root_length(c.in), c.network_root);
+        EXPECT_EQ(is_root_path(String(c.in)), c.root);
+    }
+    EXPECT_EQ(network_root_length(nullptr), 0);
 }
 
 TEST(Path, IsAbsolutePath)

@@ -19,7 +19,22 @@ TEST(RemovalGuard, PlainDirectoryPaths)
         {"Tool", false},
         {"\\Tool", false},
         {"C:Tool", false},
-        {"\\\\server\\share\\tool", false},
+        {"\\\\server\\share\\tool", true},
+        {"\\\\server\\share\\apps\\tool\\", true},
+        {"//server/share/tool", true},
+        {"\\\\server\\share\\", false},
+        {"\\\\server\\share", false},
+        {"\\\\server\\", false},
+        {"\\\\server", false},
+        {"\\\\\\share\\tool", false},
+        {"\\\\server\\\\tool", false},
+        {"\\\\server\\share\\..\\tool", false},
+        {"\\\\server\\share\\a\\\\tool", false},
+        {"\\\\.\\C:\\tool", false},
+        {"\\\\?\\C:\\Windows", false},
+        {"\\\\?\\UNC\\server\\share\\tool", false},
+        {"\\\\..\\share\\tool", false},
+        {"\\\\server\\C:\\tool", false},
         {"C:\\Apps\\..\\Windows", false},
         {"C:\\Apps\\.\\Tool", false},
         {"C:\\Apps\\\\Tool", false},
@@ -59,7 +74,8 @@ TEST(RemovalGuard, ProtectedFormsRefuseTheTree)
 {
     Vector<String> locations;
     for (const char* l : {"C:\\windows", "C:\\Program Files", "C:\\PROGRA~1", "C:\\Program Files\\Common Files",
-                          "C:\\PROGRA~1\\COMMON~1", "C:\\users\\me", "C:\\users\\me\\Desktop", "", "C:\\users"})
+                          "C:\\PROGRA~1\\COMMON~1", "C:\\users\\me", "C:\\users\\me\\Desktop", "", "C:\\users",
+                          "\\\\server\\home\\me\\Documents"})
         locations.append(String(l));
     struct Case {
         const char* long_form;
@@ -77,6 +93,12 @@ TEST(RemovalGuard, ProtectedFormsRefuseTheTree)
         {"Tool", "Tool", true},
         {"C:\\Odd Name", "C:\\PROGRA~1", true},
         {"E:\\Tool", "E:\\Tool", false},
+        {"\\\\server\\share\\Tool", "\\\\server\\share\\Tool", false},
+        {"\\\\server\\share\\", "\\\\server\\share\\", true},
+        {"\\\\server\\share", "\\\\server\\share", true},
+        {"\\\\server\\share\\Tool", "\\\\?\\UNC\\server\\share\\Tool", true},
+        {"\\\\server\\home\\me", "\\\\server\\home\\me", true},
+        {"\\\\server\\home\\other", "\\\\server\\home\\other", false},
     };
     for (const Case& c : cases) {
         Vector<String> forms;
