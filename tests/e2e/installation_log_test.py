@@ -106,7 +106,15 @@ def check_log_question(wine, checks, installer, messages):
     associate_log_files(wine)
     wanted = [messages[1], messages[40].replace("%s", log)]
 
-    result = wine.run(installer, '/d:"%s"' % LOG_HOME, answers=["Return", "n"], timeout=120)
+    # The first run also shows that the question carries its caption.
+    running = wine.start(installer, '/d:"%s"' % LOG_HOME)
+    for number, key in ((1, "Return"), (2, "n")):
+        running.wait_for_box(number, timeout=60)
+        if number == 2:
+            window = wine.find_window("^%s$" % re.escape(messages[41]), timeout=10)
+            checks.check(window is not None, "the log question's caption is message 41: %r" % messages[41])
+        running.answer_box(key)
+    result = running.finish(timeout=120)
     checks.check(finished(result) and texts(result) == wanted,
                  "log question answered No: exit %r, boxes %r, want %r" % (result.exit_code, texts(result), wanted))
     checks.check(wait_for_wine(wine) and read_host(wine.host_path(OPENED)) is None,
@@ -131,10 +139,10 @@ def check_log_question(wine, checks, installer, messages):
     checks.check(finished(result) and texts(result) == wanted,
                  "log question answered Yes without an association: exit %r, boxes %r" % (result.exit_code,
                                                                                           texts(result)))
-    window = wine.find_window("Notepad", timeout=30)
-    title = wine.window_name(window)
-    checks.check(title is not None and title.startswith("Install.LOG"),
-                 "Notepad shows the log: window %r" % title)
+    # Notepad's window is named after the file once it has read it.
+    window = wine.find_window(r"^Install\.LOG - Notepad$", timeout=30)
+    checks.check(window is not None, "Notepad shows the log: windows %r" % [
+        wine.window_name(w) for w in wine.visible_windows()])
     checks.check(read_host(wine.host_path(OPENED)) is None, "the removed association was not used")
     wine.wine(["taskkill", "/f", "/im", "notepad.exe"])
     checks.check(wait_for_wine(wine, timeout=60), "Notepad ended")
