@@ -1,4 +1,4 @@
-"""Where an installation goes without the directory dialog: a relative /d:, the master's location, the emptied folders."""
+"""Where an installation goes without the directory dialog: a relative /d:, the master's place, the emptied folders."""
 import os
 import re
 import shutil

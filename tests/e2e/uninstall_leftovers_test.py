@@ -1,5 +1,4 @@
-"""What an uninstallation under Wine keeps and removes besides the product's files: the kept background picture, shared
-counts above one, a font in use and the registry keys of the record's path list."""
+"""What an uninstallation keeps and removes: the kept picture, shared counts above one, a font in use, "!" keys."""
 import importlib.util
 import os
 import shutil
