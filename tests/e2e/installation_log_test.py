@@ -133,7 +133,8 @@ def check_log_question(wine, checks, installer, messages):
                  "the shell opened the log with its program, in the installer's directory: %r" % opened)
 
     # Without a program for .LOG files, Notepad shows the log.
-    os.remove(wine.host_path(OPENED))
+    if os.path.exists(wine.host_path(OPENED)):
+        os.remove(wine.host_path(OPENED))
     wine.wine(["reg", "delete", "HKCR\\.LOG", "/f"])
     result = wine.run(installer, [], answers=["Return", "y"], timeout=120)
     checks.check(finished(result) and texts(result) == wanted,
