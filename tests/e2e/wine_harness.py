@@ -294,6 +294,15 @@ class WineSession:
         print("window %r did not appear; screenshot: %s" % (name, self.screenshot(label)), file=sys.stderr)
         return None
 
+    def visible_windows(self):
+        """The X window ids of every visible window that has a name."""
+        return self._xdotool("search", "--onlyvisible", "--name", ".").split()
+
+    def window_name(self, window):
+        """The name (title) of an X window, or None for a window that is missing or gone."""
+        name = self._xdotool("getwindowname", window).strip() if window else ""
+        return name or None
+
     def geometry(self, window):
         """(x, y, width, height) of an X window on the screen; zeros for a
         window that is missing or gone."""
