@@ -3,6 +3,7 @@
 
 #include "core/list.h"
 #include "core/result.h"
+#include "platform/path.h"
 #include "platform/registry.h"
 #include "platform/shell_folders.h"
 #include "platform/system_locations.h"
@@ -16,6 +17,20 @@ const char* const ShellFolderKeys[] = {
 };
 const char* const ProfileListKey = "Software\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
 const char* const ProfileEnvironment[] = {"%USERPROFILE%", "%ALLUSERSPROFILE%", "%PUBLIC%"};
+
+// The program folders of both kinds of program on 64-bit Windows: each
+// process reads its own kind's folder as ProgramFilesDir, so a 32-bit
+// engine would otherwise protect only "Program Files (x86)" and a 64-bit
+// one only "Program Files".
+const char* const CurrentVersionKey = "Software\\Microsoft\\Windows\\CurrentVersion";
+const char* const ProgramFolderSettings[] = {"ProgramFilesDir", "ProgramFilesDir (x86)", "ProgramW6432Dir",
+                                             "CommonFilesDir",  "CommonFilesDir (x86)",  "CommonW6432Dir"};
+const char* const ProgramFolderEnvironment[] = {"%ProgramFiles%",       "%ProgramFiles(x86)%",
+                                                "%ProgramW6432%",       "%CommonProgramFiles%",
+                                                "%CommonProgramFiles(x86)%", "%CommonProgramW6432%"};
+// The system folder of the other kind of program, and the name by which a
+// 32-bit program reaches the 64-bit one.
+const char* const OtherSystemFolders[] = {"SysWOW64", "Sysnative"};
 
 void add_forms(Vector<String>& locations, const String& path)
 {
@@ -67,6 +82,21 @@ void add_profiles(Vector<String>& locations)
         add_folder_text(locations, variable);
 }
 
+// Both kinds' program folders, by their settings and their environment names.
+void add_program_folders(Vector<String>& locations)
+{
+    Registry key;
+    if (key.open(RegistryLocalMachine, CurrentVersionKey, Registry::ExistingOnly) != Registry::Opening::Failed) {
+        for (const char* name : ProgramFolderSettings)
+            add_folder_text(locations, key.get_string(name, "", 0));
+        key.close();
+    }
+    for (const char* variable : ProgramFolderEnvironment)
+        add_folder_text(locations, variable);
+    for (const char* folder : OtherSystemFolders)
+        add_forms(locations, join_path(windows_directory(), String(folder)));
+}
+
 }  // namespace
 
 Vector<String> path_forms(const String& path)
@@ -87,6 +117,7 @@ Vector<String> protected_locations()
     for (const String& folder : system_folders)
         if (!folder.is_empty())
             add_forms(locations, folder);
+    add_program_folders(locations);
     for (const char* key_path : ShellFolderKeys) {
         add_folder_values(locations, RegistryCurrentUser, key_path);
         add_folder_values(locations, RegistryLocalMachine, key_path);

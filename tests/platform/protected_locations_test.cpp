@@ -3,9 +3,12 @@
 
 #include "platform/shell_folders.h"
 #include "platform/system_locations.h"
+#include "platform/path.h"
 #include "platform/system_paths.h"
+#include "tests/support/registry_scratch.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 namespace {
 
@@ -53,4 +56,43 @@ TEST(ProtectedLocations, PathFormsAddTheShortFormWhenItDiffers)
     EXPECT_STREQ(missing.get(0)->c_str(), "C:\\no such folder at all");
     Vector<String> already_short = path_forms(String("C:\\windows"));
     EXPECT_EQ(already_short.count(), 1);
+}
+
+// On 64-bit Windows each kind of program reads its own program folder as
+// ProgramFilesDir; both kinds' folders are protected, whichever kind the
+// engine is, by their settings and by their environment names.
+TEST(ProtectedLocations, HoldBothKindsOfProgramFolders)
+{
+    init_system_locations();
+    const char* const key = "Software\\Microsoft\\Windows\\CurrentVersion";
+    struct Case {
+        const char* setting;      // a value of the CurrentVersion key, or null
+        const char* variable;     // an environment variable, or null
+        const char* folder;
+    };
+    const Case cases[] = {
+        {"ProgramFilesDir (x86)", nullptr, "C:\\qpk Program Files (x86)"},
+        {"ProgramW6432Dir", nullptr, "C:\\qpk Program Files 64"},
+        {"CommonFilesDir (x86)", nullptr, "C:\\qpk Program Files (x86)\\Common Files"},
+        {"CommonW6432Dir", nullptr, "C:\\qpk Program Files 64\\Common Files"},
+        {nullptr, "ProgramW6432", "C:\\qpk W6432 from the environment"},
+        {nullptr, "ProgramFiles(x86)", "C:\\qpk x86 from the environment"},
+        {nullptr, "CommonProgramW6432", "C:\\qpk common W6432 from the environment"},
+        {nullptr, "CommonProgramFiles(x86)", "C:\\qpk common x86 from the environment"},
+    };
+    RegistryScratch registry;
+    for (const Case& c : cases) {
+        if (c.setting)
+            ASSERT_TRUE(registry.set(HKEY_LOCAL_MACHINE, key, c.setting, c.folder));
+        if (c.variable)
+            ASSERT_TRUE(SetEnvironmentVariableA(c.variable, c.folder));
+    }
+    Vector<String> locations = protected_locations();
+    for (const Case& c : cases) {
+        EXPECT_TRUE(listed(locations, c.folder)) << c.folder;
+        if (c.variable)
+            SetEnvironmentVariableA(c.variable, nullptr);
+    }
+    for (const char* name : {"SysWOW64", "Sysnative"})
+        EXPECT_TRUE(listed(locations, join_path(windows_directory(), String(name)))) << name;
 }
