@@ -54,7 +54,7 @@ qpk_host_tests(app_tests app app/command_line.cpp)
 qpk_host_tests(install_tests install_portable install/variable_expansion.cpp install/batch_text.cpp
   install/path_line.cpp)
 qpk_host_tests(uninstall_tests uninstall_portable uninstall/record_reading.cpp uninstall/self_removal_batch.cpp
-  uninstall/removal_guard.cpp platform/path.cpp)
+  uninstall/removal_guard.cpp uninstall/key_guard.cpp platform/path.cpp)
 
 qpk_host_tests(archive_tests archive $<TARGET_OBJECTS:archive_san>)
 # The maker's tests also hand the background picture the maker packed to

@@ -10,6 +10,7 @@
 #include "platform/protected_locations.h"
 #include "platform/registry.h"
 #include "platform/shell_folders.h"
+#include "uninstall/key_guard.h"
 #include "uninstall/removal_guard.h"
 
 namespace {
@@ -29,6 +30,20 @@ void remove_file(RunState& run, const String& path)
     run.uninstall.failure_report.append(
         String::formatted("%s %s\r\n", run.message(MessageNotRemoved), path.c_str()));
     record_uninstall_path(run.uninstall.remaining, path.c_str(), UninstallFile);
+}
+
+// A key below HKEY_CLASSES_ROOT goes whole, unless it is one the whole
+// system's classes hang from: a damaged or altered record must not take
+// those away.
+void remove_class_key(RunState& run, const String& key)
+{
+    if (is_removable_class_key(key)) {
+        ignore(Registry().delete_key_path(RegistryClassesRoot, key.c_str(), 0));
+        return;
+    }
+    run.uninstall.failure_report.append(
+        String::formatted("%s HKEY_CLASSES_ROOT\\%s\r\n", run.message(MessageNotRemoved), key.c_str()));
+    record_uninstall_path(run.uninstall.remaining, key.c_str(), UninstallRegistryKey);
 }
 
 // Removes the directory when empty, then each parent that became empty.
@@ -59,7 +74,7 @@ void remove_listed_paths(RunState& run, String paths, const Vector<String>& prot
         if (line.starts_with('~'))
             directories.append(line.substring(1));
         else if (line.starts_with('!'))
-            ignore(Registry().delete_key_path(RegistryClassesRoot, line.c_str() + 1, 0));
+            remove_class_key(run, line.substring(1));
         else
             remove_file(run, line);
     }

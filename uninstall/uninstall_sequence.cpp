@@ -21,6 +21,7 @@
 #include "uninstall/font_removal.h"
 #include "uninstall/install_tree.h"
 #include "uninstall/installed_record.h"
+#include "uninstall/key_guard.h"
 #include "uninstall/path_removal.h"
 #include "uninstall/shared_counts.h"
 
@@ -54,12 +55,19 @@ void run_recorded_batch(RunState& run, Registry& key, const char* name, const St
     ignore(key.delete_value(name));
 }
 
-// The product's own key goes whole, then its parent when that is empty.
-void remove_product_keys(Registry& key)
+// The product's own key goes whole, then its parent when that is empty. A
+// name that is one of the system's own keys is refused and kept for a
+// later run: a damaged or altered record must not take those away.
+void remove_product_keys(RunState& run, Registry& key)
 {
     String name = key.get_string("ProductRegistry", "", 0);
     if (name.is_empty())
         return;
+    if (!is_removable_product_key(name)) {
+        run.uninstall.failure_report.append(
+            String::formatted("%s Software\\%s\r\n", run.message(MessageNotRemoved), name.c_str()));
+        return;
+    }
     String parent = directory_part(name);
     for (bool per_user : {false, true}) {
         Registry registry;
@@ -87,7 +95,7 @@ void remove_installation(RunState& run, Registry& key, const UninstallRecord& re
     lower_shared_counts(run, key);
     if (!run.shared_path.is_empty() && !is_protected_directory(run.shared_path, protected_folders))
         ignore(remove_directory(run.shared_path));
-    remove_product_keys(key);
+    remove_product_keys(run, key);
     remove_install_tree(run, record, protected_folders);
 }
 

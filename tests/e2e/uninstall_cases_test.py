@@ -219,6 +219,52 @@ def check_unreadable_record(wine, checks, installer, holder_program):
     checks.check(wait_for_wine(wine) and not exists(wine, directory(product)), "unreadable record: folder gone")
 
 
+def key_exists(wine, key):
+    return wine.wine(["reg", "query", key]).returncode == 0
+
+
+def set_record_paths(wine, product, paths):
+    """Writes the product's Uninstall.DAT again with another path list."""
+    host = wine.host_path(directory(product) + "\\Uninstall\\Uninstall.DAT")
+    rest = open(host, "rb").read().decode("latin-1").split("\r\n\r\n[Strings]\r\n", 1)[1]
+    with open(host, "wb") as out:
+        out.write((paths + "\r\n\r\n[Strings]\r\n" + rest).encode("latin-1"))
+
+
+def check_system_keys(wine, checks, installer, messages):
+    """A record edited by hand to name the system's own keys: "Clients" as
+    the product keys' name and a "!TypeLib" line. Both are refused with
+    message 58, neither key loses anything, and the record keeps both for a
+    later run; put right, the next run completes."""
+    product = "Held Test"
+    install(checks, wine, installer, product)
+    key = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + product
+    wine.wine(["reg", "add", key, "/v", "ProductRegistry", "/d", "Clients", "/f"])
+    set_record_paths(wine, product, "!TypeLib\r\n")
+    result = uninstall(wine, product, automatic=False, answers=["y", "Return"])
+    report = "%s HKEY_CLASSES_ROOT\\TypeLib\r\n%s Software\\Clients\r\n" % (messages[58], messages[58])
+    want = [messages[53], messages[10].replace("%s", report)]
+    checks.check(not result.timed_out and [box.text for box in result.boxes] == want,
+                 "system keys: boxes %r, want %r" % ([box.text for box in result.boxes], want))
+    checks.check(key_exists(wine, "HKLM\\Software\\Clients\\Mail"), "system keys: Clients keeps its keys")
+    checks.check(key_exists(wine, "HKCR\\TypeLib\\{00020430-0000-0000-C000-000000000046}"),
+                 "system keys: TypeLib keeps its keys")
+    checks.check(record_paths(wine, product) == "!TypeLib\r\n", "system keys: the record keeps the line: %r"
+                 % record_paths(wine, product))
+    stored = (uninstall_key(wine, product) or {}).get("ProductRegistry")
+    checks.check(stored == ("REG_SZ", "Clients"), "system keys: the name stays for a later run: %r" % (stored,))
+    wine.wine(["reg", "add", key, "/v", "ProductRegistry", "/d", "Quillpack Tests\\Held Test", "/f"])
+    set_record_paths(wine, product, "")
+    result = uninstall(wine, product)
+    checks.check(not result.timed_out and result.boxes == [] and uninstall_key(wine, product) is None,
+                 "system keys: put right, the run completes: %r" % result.boxes)
+    checks.check(product_key(wine, "HKEY_LOCAL_MACHINE", "\\Held Test") is None, "system keys: the product key went")
+    for number in (1, 2):
+        if os.path.exists(wine.drive_c("uninstall-batch%d.txt" % number)):
+            os.remove(wine.drive_c("uninstall-batch%d.txt" % number))
+    wait_for_wine(wine)
+
+
 def short_path(wine, path):
     batch = wine.drive_c("short.bat")
     with open(batch, "w", newline="\r\n") as out:
@@ -466,6 +512,8 @@ def main():
                 check_held_file(wine, checks, installers["Held Test"], holder, messages)
             with checks.step("an unreadable record", wine):
                 check_unreadable_record(wine, checks, installers["Held Test"], holder)
+            with checks.step("a record naming the system's keys", wine):
+                check_system_keys(wine, checks, installers["Held Test"], messages)
             with checks.step("tree delete refusals", wine):
                 check_tree_refusals(wine, checks, installers["Tree Test"], tree_messages, holder)
             with checks.step("associations restored", wine):
