@@ -6,6 +6,7 @@
 #include "core/result.h"
 
 #include <stddef.h>
+#include <string.h>
 
 static bool is_separator(char c)
 {
@@ -19,8 +20,11 @@ bool is_contained_name(const char* name)
     // character, an alternate data stream, and either way leaves the folder.
     if (!name || !*name || is_separator(*name))
         return false;
+    // The installer's path functions split only at a backslash and end a
+    // path at ';' (the separator of path lists), so a folder named through
+    // '/' or ';' would never be made: such names are refused as well.
     for (const char* p = name; *p; ++p)
-        if (*p == ':')
+        if (*p == ':' || *p == '/' || *p == ';')
             return false;
     // Windows reads '/' as a separator as well, so "a/../b" climbs as
     // surely as "a\..\b" does.
@@ -54,7 +58,12 @@ bool is_contained_name(const char* name)
     if (record.flags & FileRecordIconFlags)
         TRY(read_text_field(cursor, record.icon_file));
     TRY(read_text_field(cursor, record.arguments));
-    return read_text_field(cursor, record.destination);
+    TRY(read_text_field(cursor, record.destination));
+    // A Destination without a backslash is the file's new name, placed in
+    // the folder of its kind: it must stay there as a name must.
+    if (*record.destination && !strchr(record.destination, '\\') && !is_contained_name(record.destination))
+        return CorruptRecordNameEscapes;
+    return ArchiveOk;
 }
 
 // Name and head, with the name's checks.

@@ -25,16 +25,18 @@ struct FileRecord {
 };
 
 // True when an archive name stays below the folder it is joined to: not
-// empty, no drive letter or other ':', not starting with a backslash or a
-// slash (so neither absolute nor a network name), and no ".." component,
-// with '/' counted as a separator as Windows counts it. The maker refuses
-// the same names, so that it never builds an installer the engine rejects.
+// empty, no drive letter or other ':', not starting with a backslash (so
+// neither absolute nor a network name), no ".." component, and no '/' or
+// ';', which Windows would read as a separator and the end of a path. The
+// maker refuses the same names, so that it never builds an installer the
+// engine rejects.
 bool is_contained_name(const char* name);
 
 // Reads the record at the cursor, whose contents are size bytes (the
 // file's entry of the header's size list), and checks it in this order:
 // the name is not empty (CorruptRecordName, 70) and contained
-// (CorruptRecordNameEscapes, 87); the size lies in 0 to MaxFileSize (71
+// (CorruptRecordNameEscapes, 87, also for a Destination without a
+// backslash, which renames the file); the size lies in 0 to MaxFileSize (71
 // when negative, 72 when larger); the checksum of the contents
 // (CorruptRecordChecksum, 100). A record that runs past the block gives
 // CorruptRecordPastBlock (86). On failure the record holds the fields read

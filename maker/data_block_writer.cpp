@@ -27,6 +27,11 @@ static bool check_file(const PackagedFile& f, String& error)
                      CorruptRecordNameEscapes);
         return false;
     }
+    if (!f.destination.is_empty() && f.destination.find_char('\\') < 0 && !is_contained_name(f.destination.c_str())) {
+        error.format("%s: the new name '%s' leaves its folder (code %d)", f.name.c_str(), f.destination.c_str(),
+                     CorruptRecordNameEscapes);
+        return false;
+    }
     for (const String* t : { &f.name, &f.text, &f.icon_file, &f.arguments, &f.destination }) {
         if (memchr(t->c_str(), 0, (size_t)t->length())) {
             error.format("%s: a text of its record holds a 0 byte", f.name.c_str());

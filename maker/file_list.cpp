@@ -85,11 +85,24 @@ static bool archive_name(const Project& project, const FileSpec& spec, const Str
     // one that would leave it, so such an installer would never install.
     if (!is_contained_name(name.c_str())) {
         error.format("%s:%d: the archive name '%s' leaves the installation directory; it must not hold a drive, "
-                     "a ':' or a '..' part, nor start with a backslash", project.path.c_str(), spec.line,
+                     "a ':', a ';' or a '..' part, nor start with a backslash", project.path.c_str(), spec.line,
                      name.c_str());
         return false;
     }
     return true;
+}
+
+// A Destination without a backslash is the file's new name in its kind's
+// folder, which the engine checks as it checks a name.
+static bool check_renaming_destination(const Project& project, const FileSpec& spec, String& error)
+{
+    const String& destination = spec.destination;
+    if (destination.is_empty() || destination.find_char('\\') >= 0 || is_contained_name(destination.c_str()))
+        return true;
+    error.format("%s:%d: the new name '%s' given by Destination leaves its folder; it must not hold a drive, a "
+                 "':', a '/', a ';' or a '..' part (write a path with a backslash to place the file elsewhere)",
+                 project.path.c_str(), spec.line, destination.c_str());
+    return false;
 }
 
 static bool read_one(const Project& project, const FileSpec& spec, const String& path, int64_t clamp_seconds,
@@ -120,7 +133,7 @@ bool collect_files(const Project& project, int64_t clamp_seconds, Vector<Package
     for (int32_t i = 0; i < project.files.count(); ++i) {
         const FileSpec& spec = *project.files.get(i);
         Vector<String> paths, names;
-        if (!expand_source(project, spec, paths, names, error))
+        if (!check_renaming_destination(project, spec, error) || !expand_source(project, spec, paths, names, error))
             return false;
         for (int32_t j = 0; j < paths.count(); ++j) {
             PackagedFile& file = *files.push_back();

@@ -40,10 +40,45 @@ TEST(FileRecord, ContainedNames)
         { "../x", false },
         { "a:b", false },
         { "a\\b:stream", false },
+        { "a/b", false },
+        { "a;b.txt", false },
+        { "sub;x\\b", false },
     };
     for (const Case& c : cases)
         EXPECT_EQ(is_contained_name(c.name), c.contained) << "\"" << c.name << "\"";
     EXPECT_FALSE(is_contained_name(nullptr));
+}
+
+// A Destination without a backslash renames the file in its kind's folder
+// and is checked as a name; one with a backslash is a place, which may lie
+// anywhere.
+TEST(FileRecord, RenamingDestinationsStayInTheirFolder)
+{
+    struct Case {
+        const char* destination;
+        ArchiveCode want;
+    };
+    const Case cases[] = {
+        { "", ArchiveOk },
+        { "new name.txt", ArchiveOk },
+        { "%SystemDir%\\", ArchiveOk },
+        { "..\\elsewhere\\x.txt", ArchiveOk },
+        { "../x", CorruptRecordNameEscapes },
+        { "..", CorruptRecordNameEscapes },
+        { "a:b", CorruptRecordNameEscapes },
+        { "C:x", CorruptRecordNameEscapes },
+        { "a/b", CorruptRecordNameEscapes },
+        { "a;b", CorruptRecordNameEscapes },
+    };
+    for (const Case& c : cases) {
+        RecordParts parts;
+        parts.destination = c.destination;
+        String block = record_bytes(parts);
+        PayloadCursor cursor;
+        cursor.set(block.c_str(), block.length());
+        FileRecord r;
+        EXPECT_EQ(read_file_record(cursor, parts.contents.length(), r), c.want) << "\"" << c.destination << "\"";
+    }
 }
 
 RecordParts shortcut_record()

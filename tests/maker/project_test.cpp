@@ -433,6 +433,7 @@ TEST(Project, ArchiveNamesStayInside)
         { "a.txt | Name = \\\\server\\share\\a.txt", nullptr },
         { "a.txt | Name = /a.txt", nullptr },
         { "odd:name.dat", nullptr },
+        { "a.txt | Name = a;b.txt", nullptr },
         { "a.txt | Name = ..a\\", "..a\\a.txt" },
         { "a.txt | Destination = C:\\Windows\\a.txt", "a.txt" },
         { "a.txt | Destination = ..\\..\\a.txt", "a.txt" },
@@ -454,6 +455,40 @@ TEST(Project, ArchiveNamesStayInside)
         EXPECT_EQ(error.find(dir.file("p.qpk").c_str()), 0) << error.c_str();
         EXPECT_NE(error.find(":4: the archive name"), -1) << c.line << ": " << error.c_str();
         EXPECT_NE(error.find("leaves the installation directory"), -1) << error.c_str();
+    }
+}
+
+// A Destination without a backslash renames the file in its kind's folder:
+// a name that would leave it is refused with the file and line.
+TEST(Project, RenamingDestinationsStayInTheirFolder)
+{
+    ScratchDirectory dir;
+    write_test_file(dir.file("a.txt"), String("a"));
+    struct Case {
+        const char* destination;
+        bool accepted;
+    };
+    const Case cases[] = {
+        { "renamed.txt", true },
+        { "%SystemDir%\\", true },
+        { "../x.txt", false },
+        { "..", false },
+        { "a:b", false },
+        { "a/b.txt", false },
+        { "a;b.txt", false },
+    };
+    for (const Case& c : cases) {
+        Project p;
+        String error;
+        String text = String("[Product]\nName = A\n[Files]\na.txt | Destination = ") + c.destination + "\n";
+        ASSERT_TRUE(parse_project(text, dir.file("p.qpk").c_str(), p, error)) << error.c_str();
+        Vector<PackagedFile> files;
+        int64_t newest = 0;
+        bool collected = collect_files(p, -1, files, newest, error);
+        EXPECT_EQ(collected, c.accepted) << c.destination << ": " << error.c_str();
+        if (!c.accepted) {
+            EXPECT_EQ(error.find((dir.file("p.qpk") + ":4: the new name").c_str()), 0) << error.c_str();
+        }
     }
 }
 
