@@ -6,7 +6,6 @@ a record that cannot be read; the whole-tree delete refused for every
 protected location; associations restored from their backups; the PATH
 line after the whole-tree delete, and an error box in automatic mode; and
 the self-removal, which leaves a user's file, and a c:\\delunins.bat, alone."""
-import importlib.util
 import os
 import re
 import shutil
@@ -16,10 +15,9 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(__file__))
 from wine_harness import Checks, WineSession, parse_arguments
-from uninstall_support import (SHARED_DLLS, build_product, english_messages, uninstall, uninstall_key, uninstaller_of,
-                               wait_for_wine)
+from uninstall_support import (SHARED_DLLS, Holder, build_product, english_messages, real_font, uninstall,
+                               uninstall_key, uninstaller_of, wait_for_wine)
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 PROGRAM_FILES = "C:\\Program Files"
 FONTS = "C:\\windows\\Fonts"
 
@@ -54,14 +52,6 @@ PRODUCTS = {
         "VerbText = &Open\nCommand = \"C:\\equal.exe\" \"%1\"\nIcon = C:\\equal.exe,0\nDefaultVerb = yes\n"),
         ["app.txt"]),
 }
-
-
-def real_font(family):
-    """A TrueType font the system registers, made as the examples' fonts are."""
-    spec = importlib.util.spec_from_file_location("make_font", os.path.join(ROOT, "scripts", "make-font.py"))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module.font(family)
 
 
 # The files whose contents matter: the uninstall batches (the first notes
@@ -102,19 +92,6 @@ def record_paths(wine, product):
     if not os.path.exists(host):
         return None
     return open(host, "rb").read().decode("latin-1").split("\r\n\r\n[Strings]\r\n")[0]
-
-
-class Holder:
-    """A file of the prefix held open without sharing by the fixture program."""
-
-    def __init__(self, wine, program, path):
-        self.running = wine.start(program, [path])
-        if not self.running.wait_for_output(r"holding", timeout=30):
-            raise RuntimeError("the holder did not take %s: %r" % (path, self.running.log()))
-
-    def release(self):
-        self.running.process.kill()
-        self.running.process.wait()
 
 
 def check_questions(wine, checks, installer, messages):

@@ -1,5 +1,4 @@
 """What an uninstallation keeps and removes: the kept picture, shared counts above one, a font in use, "!" keys."""
-import importlib.util
 import os
 import shutil
 import struct
@@ -8,10 +7,9 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(__file__))
 from wine_harness import Checks, Image, WineSession, parse_arguments
-from uninstall_support import (SHARED_DLLS, build_product, english_messages, uninstall, uninstall_key, uninstaller_of,
-                               wait_for_wine)
+from uninstall_support import (SHARED_DLLS, Holder, build_product, english_messages, real_font, uninstall,
+                               uninstall_key, uninstaller_of, wait_for_wine)
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 FONTS = "C:\\windows\\Fonts"
 
 LEFTOVER = "Leftover Test"
@@ -50,14 +48,6 @@ def bmp_file(width, height):
         pixels += line + b"\0" * (-len(line) % 4)
     header = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
     return b"BM" + struct.pack("<IHHI", 14 + len(header) + len(pixels), 0, 0, 14 + len(header)) + header + pixels
-
-
-def real_font(family):
-    """A TrueType font the system registers, made as the examples' fonts are."""
-    spec = importlib.util.spec_from_file_location("make_font", os.path.join(ROOT, "scripts", "make-font.py"))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module.font(family)
 
 
 def build_all(host, engine, scratch):
@@ -173,19 +163,6 @@ def check_leftover(wine, checks, installer, messages):
     checks.check(not exists(wine, PICTURE) and not exists(wine, LEFTOVER_HOME),
                  "leftover: the picture went with the uninstaller's folder: %r"
                  % (sorted(os.listdir(wine.host_path(LEFTOVER_HOME))) if exists(wine, LEFTOVER_HOME) else None))
-
-
-class Holder:
-    """A file of the prefix held open without sharing by the fixture program."""
-
-    def __init__(self, wine, program, path):
-        self.running = wine.start(program, [path])
-        if not self.running.wait_for_output(r"holding", timeout=30):
-            raise RuntimeError("the holder did not take %s: %r" % (path, self.running.log()))
-
-    def release(self):
-        self.running.process.kill()
-        self.running.process.wait()
 
 
 def check_font_in_use(wine, checks, installer, holder_program, messages):

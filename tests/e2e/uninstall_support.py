@@ -1,7 +1,9 @@
-"""What the uninstallation tests share: products built with qpkmake, the
-uninstall key's commands, runs of the uninstaller, the wait for Wine's
-server, and snapshots of a prefix's files and registry."""
+"""What the uninstallation tests share: products built with qpkmake, real
+fonts, files held open, the uninstall key's commands, runs of the
+uninstaller, the wait for Wine's server, and snapshots of a prefix's files
+and registry."""
 import hashlib
+import importlib.util
 import os
 import re
 import subprocess
@@ -14,6 +16,30 @@ SHARED_DLLS = "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\
 
 def qpkmake(host, *args):
     return subprocess.run([os.path.join(host, "qpkmake")] + list(args), capture_output=True, text=True, timeout=120)
+
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
+
+
+def real_font(family):
+    """A TrueType font the system registers, made as the examples' fonts are."""
+    spec = importlib.util.spec_from_file_location("make_font", os.path.join(ROOT, "scripts", "make-font.py"))
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module.font(family)
+
+
+class Holder:
+    """A file of the prefix held open without sharing by the fixture program."""
+
+    def __init__(self, wine, program, path):
+        self.running = wine.start(program, [path])
+        if not self.running.wait_for_output(r"holding", timeout=30):
+            raise RuntimeError("the holder did not take %s: %r" % (path, self.running.log()))
+
+    def release(self):
+        self.running.process.kill()
+        self.running.process.wait()
 
 
 def build_product(host, engine, folder, project_text, files, installer):
