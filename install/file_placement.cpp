@@ -214,7 +214,8 @@ bool add_font(RunState& run, const Placing& f)
     return true;
 }
 
-// A font of the replaced installation that is up to date stays listed.
+// A font of the replaced installation that is not placed now (up to date,
+// or in use) stays listed.
 void keep_listed_font(RunState& run, const Placing& f)
 {
     if (f.record.kind == FileKindFontsDir && !f.permanent && font_brought_before(run, f))
@@ -245,8 +246,12 @@ void place_one(RunState& run, Placing& f)
     if (recorded_one_by_one(run, f))
         record_uninstall_path(run.install.uninstall_paths, f.path.c_str(), UninstallFile);
     if (!place_file(run, f.path, f.record.contents, f.record.size, f.record.file_time, run.install.failure_report,
-                    f.record.attributes, f.existed))
+                    f.record.attributes, f.existed)) {
+        // A font in use is replaced at the restart, or stays as it was:
+        // either way it is still this product's to remove.
+        keep_listed_font(run, f);
         return;
+    }
     if (f.record.kind == FileKindFontsDir && !add_font(run, f))
         return;
     String detail = format_message("%s -> %s", {f.name, f.path});

@@ -5,7 +5,8 @@ the restart, no file left beside them; on Windows 98 without MoveFileExA,
 which the 9x family exports but does not implement. A product file that
 cannot be written now (read-only, without OverwriteReadOnly) is registered
 for the restart and stays whole under its long name until the restart puts
-the new one in its place."""
+the new one in its place. A font in use on a reinstallation stays listed
+for the uninstaller."""
 import calendar
 import glob
 import os
@@ -16,7 +17,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(__file__))
 from wine_harness import Checks, WineSession, parse_arguments
-from uninstall_support import build_product
+from uninstall_support import Holder, build_product, real_font, uninstall_key
 
 SESSION_MANAGER = "HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Control\\Session Manager"
 SHARED = "C:\\Program Files\\Common Files\\Replace Tests"
@@ -44,13 +45,15 @@ def build_all(host, engine, scratch):
     """The two installers, their files dated NEW_TIME so the placed times are known."""
     installers = {}
     for name, flags, lines in (("Replace Test", "OverwriteReadOnly", [line for line, _, _ in REPLACED]),
-                               ("Defer Test", "DeferLockedProductFiles", ["a long held name.txt"])):
+                               ("Defer Test", "DeferLockedProductFiles", ["a long held name.txt"]),
+                               ("Font Test", "", ["held-face.ttf | Kind = Fonts | Font = Held Face"])):
         folder = os.path.join(scratch, name.replace(" ", "-"))
         os.makedirs(folder)
         for line in lines:
             source = os.path.join(folder, line.split(" |")[0])
             with open(source, "wb") as out:
-                out.write(("new %s\r\n" % line.split(" |")[0]).encode())
+                out.write(real_font("Held Face") if source.endswith(".ttf")
+                          else ("new %s\r\n" % line.split(" |")[0]).encode())
             os.utime(source, (NEW_TIME, NEW_TIME))
         installers[name] = build_product(host, engine, folder, project(name, flags, lines), {}, folder + ".exe")
     return installers
@@ -137,6 +140,28 @@ def check_deferred(wine, checks, installer, version):
                  % (version, content, os.listdir(os.path.dirname(host))))
 
 
+def check_font_in_use(wine, checks, installer, holder_program):
+    """A font of the product in use while the product is installed again is
+    replaced at the restart, and stays in ProductFonts for the uninstaller."""
+    product = "Font Test"
+    entry = '"Held Face" "held-face.ttf" '
+    result = wine.run(installer, ["/a"], timeout=120)
+    fonts = (uninstall_key(wine, product) or {}).get("ProductFonts")
+    checks.check(not result.timed_out and result.boxes == [] and fonts == ("REG_SZ", entry),
+                 "font in use: the first installation lists the font: %r, %r" % (result.boxes, fonts))
+    font = "C:\\windows\\Fonts\\held-face.ttf"
+    os.utime(wine.host_path(font), (OLD_TIME, OLD_TIME))
+    holder = Holder(wine, holder_program, font)
+    result = wine.run(installer, [], answers=["Return", "Return", "Return", "n"], timeout=120)
+    holder.release()
+    texts = [box.text for box in result.boxes]
+    checks.check(not result.timed_out and len(texts) == 4 and texts[3].startswith("Your computer must be restarted"),
+                 "font in use: the reinstallation asks for the restart: %r" % texts)
+    fonts = (uninstall_key(wine, product) or {}).get("ProductFonts")
+    checks.check(fonts == ("REG_SZ", entry), "font in use: the font stays listed: %r" % (fonts,))
+    checks.check(pending_renames(wine) is not None, "font in use: the font is replaced at the restart")
+
+
 def main():
     options = parse_arguments()
     checks = Checks()
@@ -155,6 +180,10 @@ def main():
                 wine.env["WINEDEBUG"] = wine.env["WINEDEBUG"].replace(",+relay", "")
                 with checks.step("a replacement deferred under " + version, wine):
                     check_deferred(wine, checks, installers["Defer Test"], version)
+                if version == "winxp":
+                    with checks.step("a font in use on a reinstallation", wine):
+                        check_font_in_use(wine, checks, installers["Font Test"],
+                                          os.path.join(options.fixtures, "qpkhold.exe"))
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
     checks.finish()
