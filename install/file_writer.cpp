@@ -11,13 +11,13 @@
 #include "platform/file_attributes.h"
 #include "platform/file_functions.h"
 #include "platform/file_replacement.h"
+#include "platform/file_system.h"
 #include "platform/path.h"
 #include "platform/restart_registration.h"
 #include "platform/system_error.h"
 #include "platform/system_paths.h"
 #include "ui/error_box.h"
 
-#include <windows.h>
 
 namespace {
 
@@ -72,7 +72,7 @@ Outcome write_once(const RunState& run, Placement& p)
 void forget_temporary(Placement& p)
 {
     if (!p.temporary.is_empty())
-        ignore(DeleteFileA(p.temporary.c_str()));
+        ignore(delete_file(p.temporary, 0));
     p.temporary.clear();
     p.temporary_whole = false;
 }
@@ -153,7 +153,7 @@ bool place_file(RunState& run, const String& path, const char* bytes, int32_t si
     }
     if (outcome == Outcome::Mismatch) {
         forget_temporary(p);
-        SetLastError(0);
+        clear_system_error();
         append_system_error(run, report, path.c_str());
         return false;
     }

@@ -27,3 +27,8 @@ const char* system_error_text()
     last_description = description;
     return description;
 }
+
+void clear_system_error()
+{
+    SetLastError(0);
+}

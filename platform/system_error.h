@@ -7,3 +7,7 @@
 // with a non-zero code releases, so callers copy it before asking again; a
 // call that finds the code 0 keeps the previous buffer. Never fails.
 const char* system_error_text();
+
+// Sets the thread's last error code to 0, so that a failure the system did
+// not report is described as none.
+void clear_system_error();
