@@ -82,10 +82,12 @@ TEST(ProtectedLocations, HoldBothKindsOfProgramFolders)
     };
     RegistryScratch registry;
     for (const Case& c : cases) {
-        if (c.setting)
+        if (c.setting) {
             ASSERT_TRUE(registry.set(HKEY_LOCAL_MACHINE, key, c.setting, c.folder));
-        if (c.variable)
+        }
+        if (c.variable) {
             ASSERT_TRUE(SetEnvironmentVariableA(c.variable, c.folder));
+        }
     }
     Vector<String> locations = protected_locations();
     for (const Case& c : cases) {
