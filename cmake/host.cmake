@@ -101,7 +101,19 @@ function(qpk_fuzz_test name)
   set_tests_properties(${name}_fuzz PROPERTIES FIXTURES_REQUIRED ${name}_corpus TIMEOUT 300)
 endfunction()
 
-if(QPK_CLANGXX)
+# Without clang the fuzz tests are registered all the same, each as a command
+# that fails and says why, so that a machine without it cannot pass the suite
+# with the fuzzing silently left out.
+if(NOT QPK_CLANGXX)
+  message(WARNING "clang++ not found: the fuzz tests will fail; scripts/bootstrap installs it")
+  set(missing_clang ${CMAKE_BINARY_DIR}/missing_clang.cmake)
+  file(WRITE ${missing_clang}
+    "message(FATAL_ERROR \"clang++ was not found when this tree was configured, so the fuzz target \${name} \"\n"
+    "  \"was not built: run scripts/bootstrap and configure again\")\n")
+  foreach(name decompress script data_block bitmap)
+    add_test(NAME ${name}_fuzz COMMAND ${CMAKE_COMMAND} -Dname=${name} -P ${missing_clang})
+  endforeach()
+else()
   # The decoder: seed blocks from the encoder, a run bounded in time; the
   # target also fails on a disagreement with its plain bit-by-bit decoder.
   qpk_fuzz_test(decompress SOURCES ${CMAKE_SOURCE_DIR}/archive/codec.cpp HEADERS archive/codec.h

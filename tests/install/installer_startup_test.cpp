@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string.h>
+#include <windows.h>
 
 namespace {
 
@@ -24,20 +25,33 @@ TEST(InstallerStartup, OpensItselfFromTheCommandLine)
     EXPECT_NE(archive.path.find("engine_tests", 0, String::IgnoreCase), -1) << archive.path.c_str();
 }
 
-TEST(InstallerStartup, HeadersOfTheRunningImageMatchItsFile)
+TEST(InstallerStartup, HeadersOfTheRunningImageAndItsFileAreWalked)
 {
-    // The loader maps the headers as they lie in the file, so the section
-    // walk sees the same PE header offset and section count in both.
+    // The section walk finds the PE header and the section count that the
+    // loader itself took from the headers, in the file as in the image the
+    // loader mapped, and no payload in this program.
+    const IMAGE_DOS_HEADER* dos = (const IMAGE_DOS_HEADER*)GetModuleHandleA(nullptr);
+    ASSERT_EQ(dos->e_magic, IMAGE_DOS_SIGNATURE);
+    const IMAGE_NT_HEADERS* nt = (const IMAGE_NT_HEADERS*)((const char*)dos + dos->e_lfanew);
+    ASSERT_EQ(nt->Signature, (DWORD)IMAGE_NT_SIGNATURE);
+    ASSERT_GE(nt->FileHeader.NumberOfSections, MinSectionCount);
+
     OwnArchive archive;
     open_own_executable(archive);
     String head;
     ASSERT_TRUE(archive.file.read_block_at(head, 0, 0x1000));
-    PayloadLocation from_file, from_memory;
-    EXPECT_EQ(find_payload_section(head.c_str(), head.length(), from_file), ArchiveNoPayload);
-    EXPECT_EQ(find_payload_section(own_module_base(), 0x1000, from_memory), ArchiveNoPayload);
-    EXPECT_EQ(from_file.pe_offset, from_memory.pe_offset);
-    EXPECT_EQ(from_file.section_count, from_memory.section_count);
-    EXPECT_GE(from_file.section_count, MinSectionCount);
+    struct Case {
+        const char* label;
+        const void* bytes;
+    };
+    const Case cases[] = {{"file", head.c_str()}, {"image", own_module_base()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        PayloadLocation location;
+        EXPECT_EQ(find_payload_section(c.bytes, 0x1000, location), ArchiveNoPayload);
+        EXPECT_EQ(location.pe_offset, dos->e_lfanew);
+        EXPECT_EQ(location.section_count, nt->FileHeader.NumberOfSections);
+    }
 }
 
 TEST(InstallerStartup, WithoutPayloadSectionExplainsItself)

@@ -8,6 +8,8 @@
 #include "platform/shell_folders.h"
 #include "platform/system_locations.h"
 
+#include "tests/ui/canvas.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -121,18 +123,51 @@ TEST_F(ScriptDefaults, Colors)
 
 TEST_F(ScriptDefaults, BitmapGoesToTheBackgroundPicture)
 {
-    // A 2 x 1 picture with a 40-byte info header and 24-bit pixels.
+    // A 5 x 3 picture with a 40-byte info header and 24-bit pixels, stored
+    // bottom row first in rows of 16 bytes; each corner has a color of its
+    // own and every other pixel is gray.
+    const int Width = 5, Height = 3, Stride = 16;
+    const uint32_t Gray = 0x00808080;
+    struct Corner {
+        int x, y;  // from the top left
+        uint32_t color;  // 0x00BBGGRR
+    };
+    const Corner corners[] = {
+        {0, 0, 0x000000FF}, {Width - 1, 0, 0x0000FF00}, {0, Height - 1, 0x00FF0000}, {Width - 1, Height - 1, 0x00123456},
+    };
     String packed;
-    packed.set_length(48);
-    memset(packed.data(), 0, 48);
+    packed.set_length(40 + Stride * Height);
+    memset(packed.data(), 0, packed.length());
     packed.put_int32(0, 40);
-    packed.put_int32(4, 2);
-    packed.put_int32(8, 1);
+    packed.put_int32(4, Width);
+    packed.put_int32(8, Height);
     packed.put_int16(12, 1);
     packed.put_int16(14, 24);
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x) {
+            uint32_t color = Gray;
+            for (const Corner& corner : corners)
+                if (corner.x == x && corner.y == y)
+                    color = corner.color;
+            unsigned char* pixel = (unsigned char*)packed.data() + 40 + (Height - 1 - y) * Stride + x * 3;
+            pixel[0] = (unsigned char)(color >> 16);
+            pixel[1] = (unsigned char)(color >> 8);
+            pixel[2] = (unsigned char)color;
+        }
     script.background_bitmap = packed;
     apply_script_defaults(run, script);
-    EXPECT_FALSE(run.background_picture.is_empty());
+
+    const Bitmap& picture = run.background_picture;
+    EXPECT_EQ(picture.width, Width);
+    EXPECT_EQ(picture.height, Height);
+    // Drawn at its own size, the picture shows each corner where it was.
+    Canvas canvas(Width, Height, 0x00FFFFFF);
+    ASSERT_TRUE(canvas.ready());
+    RECT rect = {0, 0, Width - 1, Height - 1};
+    picture.draw(canvas.dc(), rect, SRCCOPY);
+    for (const Corner& corner : corners)
+        EXPECT_EQ(canvas.pixel(corner.x, corner.y), corner.color) << corner.x << "," << corner.y;
+    EXPECT_EQ(canvas.pixel(Width / 2, Height / 2), Gray);
 }
 
 }  // namespace

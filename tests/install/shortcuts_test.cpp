@@ -160,7 +160,11 @@ TEST_F(Shortcuts, ALinkThatCannotBeSavedIsReportedWithTheSystemsReason)
     EXPECT_STREQ(run.install.uninstall_paths.text.c_str(), "");
 }
 
-TEST_F(Shortcuts, ALinkPathPastTheUsualLimitIsSavedWholeOrReported)
+// Wine, like the systems the engine was made for, refuses a path longer
+// than MAX_PATH in its ANSI file functions with ERROR_FILENAME_EXCED_RANGE,
+// so the link's folder cannot be made: the link is reported with the
+// system's reason and nothing is saved under a shortened name.
+TEST_F(Shortcuts, ALinkPathPastTheUsualLimitIsReportedAndNotCut)
 {
     String folder(std::string(100, 'f').c_str());
     String name = folder + "\\" + folder + "\\Tool";
@@ -168,14 +172,13 @@ TEST_F(Shortcuts, ALinkPathPastTheUsualLimitIsSavedWholeOrReported)
     create_shortcuts(run);
     String link_path = in_root("user desktop\\") + name + ".LNK";
     ASSERT_GT(link_path.length(), 260);
-    LinkContents contents;
-    if (read_link(link_path.c_str(), contents)) {
-        EXPECT_EQ(contents.target, path("product\\tool.exe"));
-        EXPECT_STREQ(run.install.failure_report.c_str(), "");
-    } else {
-        EXPECT_EQ(run.install.failure_report.find((String("Failed: ") + link_path + "\r\n").c_str()), 0)
-            << run.install.failure_report.c_str();
-    }
-    // Nothing was saved under a cut name.
-    EXPECT_EQ(files_below(in_root("user desktop")), contents.target.empty() ? 0 : 1);
+    String link_folder = in_root("user desktop\\") + folder + "\\" + folder;
+    EXPECT_FALSE(CreateDirectoryA(link_folder.c_str(), nullptr));
+    EXPECT_EQ(GetLastError(), (DWORD)ERROR_FILENAME_EXCED_RANGE);
+
+    EXPECT_EQ(link(("user desktop\\" + name + ".LNK").c_str()), "(no link)");
+    String want = "Failed: " + link_path + "\r\nFile name is too long.\r\n\r\n";
+    EXPECT_STREQ(run.install.failure_report.c_str(), want.c_str());
+    EXPECT_STREQ(run.install.uninstall_paths.text.c_str(), "");
+    EXPECT_EQ(files_below(in_root("user desktop")), 0);
 }

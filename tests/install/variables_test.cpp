@@ -3,7 +3,6 @@
 
 #include "install/run_state.h"
 #include "platform/system_locations.h"
-#include "platform/system_paths.h"
 
 #include "tests/support/registry_scratch.h"
 
@@ -34,6 +33,38 @@ protected:
     RunState run;
     RegistryScratch registry;
 };
+
+// The places that Wine's prefix gives every program: the Windows directory,
+// the system directory (of the program's own architecture: system32 for a
+// 32-bit program in a 32-bit prefix and for a 64-bit program in a 64-bit
+// one, syswow64 for a 32-bit program in a 64-bit prefix) and the user's
+// temporary directory, "Temp" in the profile named after the user.
+String wine_windows_directory()
+{
+    return String("C:\\windows");
+}
+
+String wine_system_directory()
+{
+#ifdef _WIN64
+    return String("C:\\windows\\system32");
+#else
+    typedef BOOL(WINAPI * IsWow64ProcessFunction)(HANDLE, BOOL*);
+    IsWow64ProcessFunction is_wow64_process =
+        (IsWow64ProcessFunction)(void*)GetProcAddress(GetModuleHandleA("kernel32.dll"), "IsWow64Process");
+    BOOL wow64 = FALSE;
+    if (is_wow64_process && !is_wow64_process(GetCurrentProcess(), &wow64))
+        wow64 = FALSE;
+    return String(wow64 ? "C:\\windows\\syswow64" : "C:\\windows\\system32");
+#endif
+}
+
+String wine_temp_directory()
+{
+    char user[256] = {};
+    GetEnvironmentVariableA("USERNAME", user, sizeof user);
+    return "C:\\users\\" + String(user) + "\\Temp";
+}
 
 // Every folder value in the registry is made distinct, so that each token is
 // seen to take the value of its own lookup; the list is in substitution order.
@@ -76,7 +107,7 @@ TEST_F(VariablesTest, EveryTokenInOrderWithItsValue)
         { "%InstallDrive%", String("D:") },
         { "%ProgramsDir%", String("R:\\ProgramFiles") },
         { "%SharedDir%", String("D:\\Shared") },
-        { "%SystemDir%", system_directory() },
+        { "%SystemDir%", wine_system_directory() },
         { "%InstallerDir%", program_directory() },
         { "%InstallerDrive%", program_drive() ? String(program_drive()) : String() },
         { "%InstallerFilename%", String("engine_tests.exe") },
@@ -96,8 +127,8 @@ TEST_F(VariablesTest, EveryTokenInOrderWithItsValue)
         { "%SMProgramsAllDir%", String("R:\\ProgramsAll") },
         { "%StartupDir%", String("R:\\Startup") },
         { "%StartupAllDir%", String("R:\\StartupAll") },
-        { "%Temp%", String(temp_directory()) },
-        { "%WinDir%", windows_directory() },
+        { "%Temp%", wine_temp_directory() },
+        { "%WinDir%", wine_windows_directory() },
     };
     VariableBinding table[VariableCount];
     current_variable_bindings(run, table);
@@ -173,7 +204,7 @@ TEST_F(VariablesTest, ProgramsDirIsTheProgramFilesDirectory)
 TEST_F(VariablesTest, SubstitutionOrderAppliesToValues)
 {
     run.settings.install_directory = "%WinDir%\\%BootDrive%";
-    EXPECT_STREQ(expanded("%InstallDir%").c_str(), (windows_directory() + "\\%BootDrive%").c_str());
+    EXPECT_STREQ(expanded("%InstallDir%").c_str(), (wine_windows_directory() + "\\%BootDrive%").c_str());
 }
 
 }  // namespace

@@ -128,16 +128,41 @@ TEST(SystemVersion, ReportedUnderEachVersion)
     }
 }
 
-// The running process: the family test agrees with the kind.
+// The family test agrees with the kind on a system of every named kind of
+// both families. Wine's own default version is none of them, so each is
+// set for a child process, as above.
 TEST(SystemVersion, FamilyAgreesWithKind)
 {
-    uint32_t kind = system_kind();
-    bool nt_kind = kind == SystemWindowsNT3 || kind == SystemWindowsNT4 || kind == SystemWindows2000 ||
-                   kind == SystemWindowsXP;
-    if (kind != SystemOther) {
-        EXPECT_EQ(is_nt_family(), nt_kind);
+    init_system_locations();
+    struct Case {
+        const char* wine_version;
+        uint32_t kind;
+        bool nt_family;
+    };
+    const Case cases[] = {
+        { "win95", SystemWindows95, false },
+        { "win98", SystemWindows98, false },
+        { "winme", SystemWindowsMe, false },
+        { "nt40", SystemWindowsNT4, true },
+        { "win2k", SystemWindows2000, true },
+        { "winxp", SystemWindowsXP, true },
+    };
+    char directory[MAX_PATH] = {};
+    ASSERT_GT(GetTempPathA(sizeof directory, directory), 0u);
+    String report_path = String(directory) + "qpk-system-family.txt";
+    RegistryScratch registry;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wine_version);
+        ASSERT_TRUE(registry.set(HKEY_CURRENT_USER, "Software\\Wine", "Version", c.wine_version));
+        String report = run_child_report(report_path);
+        unsigned kind = 0;
+        int nt_family = -1;
+        char name[9] = {};
+        ASSERT_EQ(sscanf(report.c_str(), "%u\n%d\n%8c", &kind, &nt_family, name), 3) << report.c_str();
+        EXPECT_EQ(kind, c.kind);
+        EXPECT_EQ(nt_family, c.nt_family ? 1 : 0);
+        EXPECT_STREQ(name, "Windows ");
     }
-    EXPECT_EQ(system_name().compare("Windows ", true, 8), 0);
 }
 
 TEST(Restart, FlagsForEachMode)

@@ -33,20 +33,61 @@ struct FittedFont {
     }
 };
 
-TEST(TitleFont, SizeFollowsThePixelsPerInch)
+// The mean column of the pixels in rows top..bottom (exclusive) that differ
+// from the background, and their number.
+double mean_ink_column(const Canvas& canvas, int top, int bottom, uint32_t background, int& count)
 {
-    Canvas canvas(10, 10);
+    double sum = 0;
+    count = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < canvas.width(); ++x)
+            if (canvas.pixel(x, y) != background) {
+                sum += x;
+                ++count;
+            }
+    return count ? sum / count : 0;
+}
+
+bool row_has_ink(const Canvas& canvas, int y, uint32_t background)
+{
+    return canvas.count(background, 0, y, canvas.width(), y + 1) < canvas.width();
+}
+
+// The font the system realizes for the title: at Wine's 96 pixels per inch
+// a 26-point character is 34 pixels high (26 x 96 / 72, truncated), and it
+// is bold and italic. The italic is seen in the letter drawn: the top of an
+// "I" stands further right than its foot.
+TEST(TitleFont, RealizedBoldItalicAtItsPointSize)
+{
+    Canvas canvas(80, 60, White);
     ASSERT_TRUE(canvas.ready());
+    ASSERT_EQ(GetDeviceCaps(canvas.dc(), LOGPIXELSY), 96);
     HFONT font = create_title_font(canvas.dc(), 26);
-    LOGFONTA description = {};
-    ASSERT_NE(GetObjectA(font, sizeof description, &description), 0);
-    EXPECT_EQ(description.lfHeight, -(GetDeviceCaps(canvas.dc(), LOGPIXELSY) * 26 / 72));
-    EXPECT_EQ(description.lfWeight, FW_BOLD);
-    EXPECT_TRUE(description.lfItalic);
-    EXPECT_STREQ(description.lfFaceName, "Times New Roman");
-    EXPECT_EQ(description.lfOutPrecision, OUT_TT_PRECIS);
-    EXPECT_EQ(description.lfQuality, PROOF_QUALITY);
+    ASSERT_NE(font, nullptr);
+    HGDIOBJ previous = SelectObject(canvas.dc(), font);
+    TEXTMETRICA metrics = {};
+    ASSERT_TRUE(GetTextMetricsA(canvas.dc(), &metrics));
+    EXPECT_EQ(metrics.tmHeight - metrics.tmInternalLeading, 34);
+    EXPECT_EQ(metrics.tmWeight, FW_BOLD);
+    EXPECT_NE(metrics.tmItalic, 0);
+    ignore(SetBkMode(canvas.dc(), TRANSPARENT));
+    ignore(SetTextColor(canvas.dc(), Green));
+    ignore(TextOutA(canvas.dc(), 20, 0, "I", 1));
+    ignore(SelectObject(canvas.dc(), previous));
     ignore(DeleteObject(font));
+    // The ink's rows, then the upper and the lower half of them.
+    int top = 0, bottom = canvas.height();
+    while (top < bottom && !row_has_ink(canvas, top, White))
+        ++top;
+    while (bottom > top && !row_has_ink(canvas, bottom - 1, White))
+        --bottom;
+    ASSERT_GT(bottom - top, 15);
+    int upper_count = 0, lower_count = 0;
+    double upper = mean_ink_column(canvas, top, (top + bottom) / 2, White, upper_count);
+    double lower = mean_ink_column(canvas, (top + bottom) / 2, bottom, White, lower_count);
+    ASSERT_GT(upper_count, 0);
+    ASSERT_GT(lower_count, 0);
+    EXPECT_GT(upper - lower, 2.0) << upper << " " << lower;
 }
 
 // A title keeps a size only while it is narrower than the right edge.
