@@ -14,6 +14,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(__file__))
+from uninstall_support import english_messages
 from wine_harness import Checks, WineSession, parse_arguments
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -299,18 +300,6 @@ def check_uninstall_key(wine, checks, installer):
         checks.check(absent not in values, "uninstall key: %s should be absent, is %r" % (absent, values.get(absent)))
 
 
-def english_messages(host, installer):
-    """The installer's English message texts as qpkmake list shows them,
-    with <product> and <os> filled in as the engine fills them."""
-    listed = qpkmake(host, "list", installer).stdout
-    texts = {}
-    for number, text in re.findall(r'(?m)^\s+(\d+) English\s+"(.*)"$', listed):
-        text = re.sub(r'\\(.)', lambda m: {"r": "\r", "n": "\n", "t": "\t"}.get(m.group(1), m.group(1)), text)
-        text = re.sub("(?i)<product>", PRODUCT, text)
-        texts[int(number)] = re.sub("(?i)<os>", lambda m: "C:\\windows", text)
-    return texts
-
-
 def check_uninstall_data(wine, checks, messages, links):
     """The path list, the messages the uninstaller shows, in the
     installation's language, and the association made."""
@@ -521,7 +510,9 @@ def main():
             with checks.step("shortcuts", wine):
                 check_links(wine, checks, os.path.join(options.fixtures, "qpklink.exe"), links)
             with checks.step("Uninstall.DAT", wine):
-                check_uninstall_data(wine, checks, english_messages(options.host, installer), links)
+                messages = english_messages(options.host, installer, PRODUCT,
+                                            own=[int(number) for number, _ in project_section("Messages")])
+                check_uninstall_data(wine, checks, messages, links)
             with checks.step("Install.LOG", wine):
                 check_log(wine, checks, product)
             with checks.step("reinstallation", wine):
