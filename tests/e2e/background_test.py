@@ -11,6 +11,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
+from uninstall_support import DEFAULT_ENGLISH, filled
 from wine_harness import Checks, Image, WineSession, parse_arguments
 
 # The test program's colours (tests/ui/dialog_driver.cpp) as red, green, blue.
@@ -23,10 +24,8 @@ CORNERS = {"top_left": (255, 0, 0), "top_right": (0, 255, 0),
            "bottom_left": (0, 0, 255), "bottom_right": (255, 255, 0)}
 FILL = (128, 128, 128)
 
-# The first box of an installer while the installation sequence is missing,
-# and the welcome prompt that takes its place once the sequence exists.
-SCRIPT_READ = "The installation script was read."
-WELCOME = "This will install Picture"
+# The first box of the installer: the welcome prompt with its built-in text.
+WELCOME = filled(DEFAULT_ENGLISH[1], "Picture")
 
 
 def picture_rows(size):
@@ -158,12 +157,12 @@ class BackgroundTests:
         running = self.wine.start(installer)
         boxes = running.wait_for_box(1, timeout=60)
         text = boxes[0].text if boxes else ""
-        self.check(text.startswith(SCRIPT_READ) or text.startswith(WELCOME),
-                   "installer picture: first box %r" % text)
+        self.check(text == WELCOME, "installer picture: first box %r, want %r" % (text, WELCOME))
         image = Image(self.wine.screenshot("%s-installer-picture" % self.label))
-        running.answer_box("n" if text.startswith(WELCOME) else "Return")
+        running.answer_box("n")
         result = running.finish(60)
-        self.check(not result.timed_out, "installer picture: finished in time")
+        self.check(not result.timed_out and result.exit_code == 1 and len(result.boxes) == 1,
+                   "installer picture: declined at the welcome: exit %r, boxes %r" % (result.exit_code, result.boxes))
         w, h = image.width - 1, image.height - 1
         for (x, y), corner in (((0, 0), "top_left"), ((w, 0), "top_right"), ((0, h), "bottom_left"),
                                ((w, h), "bottom_right")):

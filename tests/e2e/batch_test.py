@@ -70,8 +70,9 @@ def main():
                 out.write(b"REM start")
             with checks.step("installation with batches", wine):
                 result = wine.run(installer, '/a /d:"%s"' % DIRECTORY, timeout=120)
-                checks.check(result.exit_code == 1 and result.boxes == [],
-                             "installation: exit code %r, boxes %r" % (result.exit_code, result.boxes))
+                checks.check(not result.timed_out and result.exit_code == 1 and result.boxes == [],
+                             "installation: timed out %r, exit code %r, boxes %r"
+                             % (result.timed_out, result.exit_code, result.boxes))
                 placed = wine.host_path(DIRECTORY + "\\app.txt")
                 checks.check(os.path.exists(placed), "the file is in C:\\A & B 100%")
                 checks.check(not os.path.exists(wine.host_path(DIRECTORY + "\\QPKUBAT.BAT")),
@@ -83,7 +84,18 @@ def main():
                 values = dict(line.split("=", 1) for line in environment.splitlines() if "=" in line)
                 checks.check(values.get("InstallDir") == DIRECTORY, "InstallDir=%r" % values.get("InstallDir"))
             with checks.step("autoexec.bat", wine):
+                # The record is written after the PATH step; taking it away
+                # shows whether the second run went past that step. The
+                # project names no uninstall folder, so the maker's one holds it.
+                record = wine.host_path(DIRECTORY + "\\Uninstall\\Uninstall.DAT")
+                checks.check(os.path.exists(record), "the first installation wrote Uninstall.DAT")
+                if os.path.exists(record):
+                    os.remove(record)
                 result = wine.run(installer, '/a /d:"%s"' % DIRECTORY, timeout=120)
+                checks.check(not result.timed_out and result.exit_code == 1 and result.boxes == [],
+                             "second installation: timed out %r, exit code %r, boxes %r"
+                             % (result.timed_out, result.exit_code, result.boxes))
+                checks.check(os.path.exists(record), "the second installation went past the PATH step to the record")
                 content = open(autoexec, "rb").read().decode("latin-1")
                 found = re.fullmatch(r"REM start\r\nPATH=%PATH%;(C:\\[^\r\n]*)\r\n", content)
                 checks.check(found is not None, "autoexec.bat after two installations: %r" % content)

@@ -13,10 +13,14 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(__file__))
 from installer_bytes import Payload, damaged_copy
+from uninstall_support import DEFAULT_ENGLISH, filled
 from wine_harness import Checks, WineSession, parse_arguments
 
 UNINSTALL_KEY = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
 GIB = 1 << 30
+
+# The box of the product "100%s %n %x Tool" whose master "%n%s" is missing.
+CONVERSIONS_MISSING_MASTER = "100%n%s %n %x Tool needs %s, which is not installed."
 
 
 def build(host, engine, scratch, name, product, files=None):
@@ -84,7 +88,8 @@ def walk_directory_checks(wine, checks, installer, file_count):
         checks.check(window is not None, "the language dialog opened")
         wine.key(window, key)
     boxes = running.wait_for_box(1, timeout=30)
-    checks.check(boxes and boxes[0].text.startswith("This will install Dir Test"), "welcome: %r" % boxes)
+    welcome = filled(DEFAULT_ENGLISH[1], "Dir Test")
+    checks.check(boxes and boxes[0].text == welcome, "welcome: %r, want %r" % (boxes, welcome))
     running.answer_box("Return")
     for caption in ("Licence Agreement", "Read Me"):
         window = wine.find_window(caption)
@@ -189,12 +194,15 @@ def main():
                 texts = [box.text for box in result.boxes]
                 checks.check(texts == ["Add-On needs Absent Master, which is not installed."],
                              "missing master: boxes %r" % texts)
-                # Conversions in the names never reach printf as formats.
+                # Conversions in the names never reach printf as formats. The
+                # product's name is part of the message when it is filled, so
+                # its first %s takes the master's name; %n, %x without a
+                # number and the %s without an argument stay as they stand.
                 result = wine.run(conversions, [], timeout=60)
                 texts = [box.text for box in result.boxes]
-                checks.check(result.exit_code == 1 and len(texts) == 1 and texts[0].startswith("100")
-                             and texts[0].endswith(", which is not installed."),
-                             "names with conversions: exit code %r, boxes %r" % (result.exit_code, texts))
+                checks.check(result.exit_code == 1 and texts == [CONVERSIONS_MISSING_MASTER],
+                             "names with conversions: exit code %r, boxes %r, want %r"
+                             % (result.exit_code, texts, [CONVERSIONS_MISSING_MASTER]))
             with checks.step("excluded systems", wine):
                 check_systems(wine, checks, systems)
     finally:

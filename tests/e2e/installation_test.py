@@ -14,6 +14,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(__file__))
+from uninstall_support import english_messages
 from wine_harness import Checks, WineSession, parse_arguments
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -21,9 +22,55 @@ TOOLKIT = os.path.join(ROOT, "examples", "toolkit")
 PRODUCT = "Quillpack Toolkit"
 UNINSTALL_KEY = "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + PRODUCT
 
+
+
+def project_section(name):
+    """The key and value of every line of one section of the Toolkit's
+    project file, in order; comments and blank lines left out."""
+    lines, current = [], None
+    with open(os.path.join(TOOLKIT, "toolkit.qpk")) as project:
+        for line in project:
+            line = line.strip()
+            if line.startswith("[") and line.endswith("]"):
+                current = line[1:-1]
+            elif current == name and line and not line.startswith(";"):
+                key, _, value = line.partition("=")
+                lines.append((key.strip(), value.strip()))
+    return lines
+
+
+PROJECT = dict(project_section("Product"))
+
+# The bits of the product flags the Toolkit names. The word is stored in the
+# uninstall record and the uninstaller acts on its bits, so they are written
+# out here rather than taken from the engine's own table.
+FLAG_BITS = {
+    "UninstallerInProgramGroup": 0x2,
+    "Uninstallable": 0x4,
+    "CompressedData": 0x20,
+    "AlwaysWriteLog": 0x40,
+    "AskInstallDir": 0x80,
+    "VerifyFiles": 0x40000,
+    "LogFileCopies": 0x100000,
+    "UninstallerOnDesktop": 0x200000000,
+}
+
+# Wine's common files directory, which check_uninstall_key compares with the
+# prefix's own setting.
+COMMON_FILES = "C:\\Program Files\\Common Files"
+
+
+def shared_directory(project):
+    """The shared directory of an uninstallable product: the project's
+    SharedPath, else its publisher unless that is blank, else its name,
+    below the common files directory."""
+    name = project.get("SharedPath") or project.get("Publisher", "").strip() or project["Name"]
+    return COMMON_FILES + "\\" + name
+
+
 INSTALL = "C:\\Program Files\\Quillpack Toolkit"
 UNINSTALL = INSTALL + "\\Uninstall"
-SHARED = "C:\\Program Files\\Common Files\\Quillpack Examples"
+SHARED = shared_directory(PROJECT)
 SYSTEM = "C:\\windows\\system32"
 FONTS = "C:\\windows\\Fonts"
 NOTES = "C:\\Program Files\\Quillpack Toolkit Notes"
@@ -157,6 +204,23 @@ def check_files(wine, checks, product, fixtures):
         checks.check(not os.path.exists(wine.host_path(path)), "%s: not deleted" % path)
 
 
+def expected_flags():
+    """The product flags word the project gives: the bits of the names of
+    its Flags line. The Toolkit names no master product and no colours, the
+    maker's only additions of its own, and nothing is deferred to a restart
+    in this installation."""
+    names = re.split(r"[\s,|]+", PROJECT["Flags"].strip())
+    return sum(FLAG_BITS[name] for name in names)
+
+
+def window_colour(wine):
+    """The system's colour of window backgrounds as a Windows colour value
+    (0x00BBGGRR), from the prefix's colour settings."""
+    colours = wine.registry_key("HKEY_CURRENT_USER\\Control Panel\\Colors") or {}
+    red, green, blue = (int(part) for part in colours.get("Window", ("REG_SZ", ""))[1].split())
+    return red | green << 8 | blue << 16
+
+
 def expected_key_values(wine, installer):
     uninstaller = UNINSTALL + "\\Remove Toolkit.exe"
     return {
@@ -175,15 +239,17 @@ def expected_key_values(wine, installer):
         "SharedFiles": ("REG_SZ", '"%s\\toolkit.dat";"%s\\qpkver.dll "' % (SHARED, SYSTEM)),
         "UninstallSubdir": ("REG_SZ", "Uninstall"),
         "DisplayTitle": ("REG_SZ", PRODUCT),
-        "TopColor": ("REG_DWORD", None),
-        "BottomColor": ("REG_DWORD", None),
-        "MonoColor": ("REG_DWORD", None),
+        # Without colours of its own the background keeps the start-up
+        # ones: the system's window colour, flat.
+        "TopColor": ("REG_DWORD", window_colour(wine)),
+        "BottomColor": ("REG_DWORD", 0),
+        "MonoColor": ("REG_DWORD", 1),
         "HelpLink": ("REG_SZ", "https://example.invalid/quillpack-toolkit"),
         "NoModify": ("REG_DWORD", 1),
         "Readme": ("REG_EXPAND_SZ", INSTALL + "\\readme.txt"),
         "InstallLocation": ("REG_SZ", INSTALL),
         "InstallDate": ("REG_SZ", re.compile(r"^\d{1,2}/\d{1,2}/\d\d \d{1,2}:\d\d:\d\d[ap]$")),
-        "ProductFlags": ("REG_SZ", re.compile(r"^\d+$")),
+        "ProductFlags": ("REG_SZ", str(expected_flags())),
     }
 
 
@@ -214,6 +280,12 @@ def check_registry_marks(wine, checks):
 
 
 def check_uninstall_key(wine, checks, installer):
+    own = [key for key in ("MasterProduct", "TopColor", "BottomColor", "TitleColor", "Background")
+           if key in PROJECT]
+    checks.check(own == [], "the Toolkit's project leaves these to the defaults: %r" % own)
+    folders = wine.registry_key("HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion") or {}
+    checks.check(folders.get("CommonFilesDir") == ("REG_SZ", COMMON_FILES),
+                 "the prefix's common files directory %r" % (folders.get("CommonFilesDir"),))
     values = wine.registry_key(UNINSTALL_KEY)
     checks.check(values is not None, "uninstall key exists")
     values = values or {}
@@ -226,18 +298,6 @@ def check_uninstall_key(wine, checks, installer):
         checks.check(matched, "uninstall key: %s = %r, want %s %r" % (name, got, kind, want))
     for absent in ("TitleColor", "ProductRegistry", "UninstallBatch1", "UninstallBatch2", "ShortcutMode"):
         checks.check(absent not in values, "uninstall key: %s should be absent, is %r" % (absent, values.get(absent)))
-
-
-def english_messages(host, installer):
-    """The installer's English message texts as qpkmake list shows them,
-    with <product> and <os> filled in as the engine fills them."""
-    listed = qpkmake(host, "list", installer).stdout
-    texts = {}
-    for number, text in re.findall(r'(?m)^\s+(\d+) English\s+"(.*)"$', listed):
-        text = re.sub(r'\\(.)', lambda m: {"r": "\r", "n": "\n", "t": "\t"}.get(m.group(1), m.group(1)), text)
-        text = re.sub("(?i)<product>", PRODUCT, text)
-        texts[int(number)] = re.sub("(?i)<os>", lambda m: "C:\\windows", text)
-    return texts
 
 
 def check_uninstall_data(wine, checks, messages, links):
@@ -450,7 +510,9 @@ def main():
             with checks.step("shortcuts", wine):
                 check_links(wine, checks, os.path.join(options.fixtures, "qpklink.exe"), links)
             with checks.step("Uninstall.DAT", wine):
-                check_uninstall_data(wine, checks, english_messages(options.host, installer), links)
+                messages = english_messages(options.host, installer, PRODUCT,
+                                            own=[int(number) for number, _ in project_section("Messages")])
+                check_uninstall_data(wine, checks, messages, links)
             with checks.step("Install.LOG", wine):
                 check_log(wine, checks, product)
             with checks.step("reinstallation", wine):

@@ -59,16 +59,67 @@ def build_product(host, engine, folder, project_text, files, installer):
     return installer
 
 
-def english_messages(host, installer, product):
-    """The installer's English texts as qpkmake list shows them, with
-    <product> and <os> filled in as the engine fills them."""
+# The built-in English texts of the messages the end-to-end tests see, as a
+# project that gives none of its own gets them from the maker: the welcome,
+# the question about an existing installation, the directory and log boxes,
+# the completion text and the dozen texts the uninstall record keeps. They
+# are written out here rather than read back from the installer, so that a
+# wrong built-in text fails the tests instead of becoming what they expect.
+DEFAULT_ENGLISH = {
+    1: "This will install <product> on your computer.\r\n\r\nDo you want to continue?",
+    4: "This version of <product> is already installed in:",
+    7: "Do you want to install <product> over it?",
+    10: "<product> could not be removed completely:\r\n\r\n%s",
+    14: "This is not a valid folder name.  Please enter a full path, such as C:\\Program Files\\<product>:",
+    15: "Removal Complete",
+    20: "<product> Setup",
+    30: "That is not the right volume.",
+    31: "Failed:",
+    34: "<product> has been removed from your computer.",
+    35: "Remove Shared File",
+    40: "Some parts of <product> could not be installed.  The details are in\r\n%s\r\n\r\nShow them now?",
+    41: "Installation Incomplete",
+    43: "<product> has been installed.",
+    53: "Do you want to remove <product> and all of its components from your computer?",
+    55: "Remove <product>",
+    56: "Do you want to remove the font %s?",
+    57: "Remove Font",
+    58: "Not removed:",
+    59: "No program uses the shared file\r\n%s\r\nany more.  Do you want to remove it?",
+}
+
+
+def listed_english(host, installer):
+    """The installer's English texts as qpkmake list shows them, placeholders
+    and all: a dict of message number to text."""
     listed = qpkmake(host, "list", installer).stdout
     texts = {}
     for number, text in re.findall(r'(?m)^\s+(\d+) English\s+"(.*)"$', listed):
-        text = re.sub(r'\\(.)', lambda m: {"r": "\r", "n": "\n", "t": "\t"}.get(m.group(1), m.group(1)), text)
-        text = re.sub("(?i)<product>", lambda m: product, text)
-        texts[int(number)] = re.sub("(?i)<os>", lambda m: "C:\\windows", text)
+        texts[int(number)] = re.sub(r'\\(.)', lambda m: {"r": "\r", "n": "\n", "t": "\t"}.get(m.group(1), m.group(1)),
+                                    text)
     return texts
+
+
+def filled(text, product):
+    """The text with <product> and <os> filled in as the engine fills them."""
+    text = re.sub("(?i)<product>", lambda m: product, text)
+    return re.sub("(?i)<os>", lambda m: "C:\\windows", text)
+
+
+def english_messages(host, installer, product, own=()):
+    """The installer's English texts with <product> and <os> filled in as the
+    engine fills them. The texts of DEFAULT_ENGLISH come from that table,
+    except the numbers in own, for which the project gives its own text;
+    the installer must carry exactly those built-in texts, or this raises."""
+    listed = listed_english(host, installer)
+    wrong = ["%d: %r, want %r" % (number, listed.get(number), text) for number, text in sorted(DEFAULT_ENGLISH.items())
+             if number not in own and listed.get(number) != text]
+    if wrong:
+        raise RuntimeError("%s carries other built-in English texts than the tests know:\n  %s"
+                           % (os.path.basename(installer), "\n  ".join(wrong)))
+    texts = dict(listed)
+    texts.update((number, text) for number, text in DEFAULT_ENGLISH.items() if number not in own)
+    return {number: filled(text, product) for number, text in texts.items()}
 
 
 def uninstall_key(wine, product):

@@ -1,8 +1,11 @@
 """Every example product installed and uninstalled under Wine in automatic
-mode leaves the prefix as it was: the files below drive C: and the keys and
-values of HKLM, HKCU and HKCR before the installation equal those after the
-uninstallation, once the uninstaller has removed itself. A reinstallation
-followed by one uninstallation gives the same result."""
+mode leaves the prefix as it was, apart from what it leaves on purpose: the
+files below drive C: and the keys and values of HKLM, HKCU and HKCR before
+the installation, with the Toolkit's permanent system library and its bytes
+added, equal those after the uninstallation, once the uninstaller has
+removed itself. A reinstallation followed by one uninstallation gives the
+same result."""
+import hashlib
 import os
 import random
 import re
@@ -24,10 +27,11 @@ WINE_CHANGES = [re.compile(pattern) for pattern in (
     r"^hkey_local_machine\\system\\currentcontrolset\\control\\class\\\{4d36e96e-e325-11ce-bfc1-08002be10318\}",
 )]
 
-# What a product leaves on purpose: the Toolkit's system library is a
-# permanent shared file, which no uninstallation removes.
+# What a product leaves on purpose, by name below drive C: and the fixture
+# that holds its bytes: the Toolkit's system library is a permanent shared
+# file, which no uninstallation removes.
 LEFT_ON_PURPOSE = {
-    "Quillpack Toolkit": [re.compile(r"^windows/system32/qpkver\.dll$")],
+    "Quillpack Toolkit": {"windows/system32/qpkver.dll": "qpkver-1.2.dll"},
 }
 
 
@@ -62,11 +66,22 @@ def snapshot(wine):
     return {"files": file_snapshot(wine), "registry": registry_snapshot(wine)}
 
 
-def compare(checks, label, before, after, product):
-    ignored = WINE_CHANGES + LEFT_ON_PURPOSE.get(product, [])
+def expected_after(before, product, fixtures):
+    """The snapshot before the installation with what the product leaves on
+    purpose added, each file as file_snapshot describes it."""
+    files = dict(before["files"])
+    for name, fixture in LEFT_ON_PURPOSE.get(product, {}).items():
+        with open(os.path.join(fixtures, fixture), "rb") as data:
+            content = data.read()
+        files[name] = "%d %s" % (len(content), hashlib.sha1(content).hexdigest())
+    return {"files": files, "registry": before["registry"]}
+
+
+def compare(checks, label, before, after, product, fixtures):
+    want = expected_after(before, product, fixtures)
     for part in ("files", "registry"):
-        changed = differences(before[part], after[part], ignored)
-        checks.check(changed == [], "%s: %s differ from before the installation:\n  %s"
+        changed = differences(want[part], after[part], WINE_CHANGES)
+        checks.check(changed == [], "%s: %s differ from before the installation and what stays on purpose:\n  %s"
                      % (label, part, "\n  ".join(changed[:60])))
 
 
@@ -97,13 +112,13 @@ def main():
                 with checks.step("install and uninstall " + product, wine):
                     install(checks, wine, installer, product, product)
                     uninstall_and_wait(checks, wine, product, product)
-                    compare(checks, product, before, snapshot(wine), product)
+                    compare(checks, product, before, snapshot(wine), product, options.fixtures)
             product = "Quillpack Toolkit"
             with checks.step("reinstall and uninstall " + product, wine):
                 install(checks, wine, installers[product], product, "first installation")
                 install(checks, wine, installers[product], product, "reinstallation")
                 uninstall_and_wait(checks, wine, product, "after the reinstallation")
-                compare(checks, "reinstallation", before, snapshot(wine), product)
+                compare(checks, "reinstallation", before, snapshot(wine), product, options.fixtures)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
     checks.finish()
