@@ -341,13 +341,11 @@ ASSOCIATION_SEEDS = [
 
 
 def export_tree(wine, key):
-    """The export of a key with everything below it, without its header line; None when missing."""
-    path = os.path.join(wine.scratch, "tree.reg")
-    if os.path.exists(path):
-        os.remove(path)
-    if wine.wine(["reg", "export", key, path, "/y"]).returncode != 0 or not os.path.exists(path):
+    """The export of a key with everything below it, without its header line;
+    None when missing (a failed export raises)."""
+    raw = wine.export_registry(key)
+    if raw is None:
         return None
-    raw = open(path, "rb").read()
     text = raw.decode("utf-16") if raw[:2] in (b"\xff\xfe", b"\xfe\xff") else raw.decode("latin-1")
     return text.split("\n", 1)[1]
 

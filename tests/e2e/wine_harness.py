@@ -58,8 +58,17 @@ def _registry_text(data):
     return data.decode("utf-16-le").rstrip("\0")
 
 
+# What Wine's reg prints when the key it is to export does not exist.
+MISSING_KEY = "Unable to find the specified registry key"
+
+
+class RegistryReadError(RuntimeError):
+    """A registry key that could not be read back (not: a key that is missing)."""
+
+
 def parse_registry_export(raw, key):
-    """The values of key's own section in a .reg export (see registry_key)."""
+    """The values of key's own section in a .reg export (see registry_key),
+    or None when the export has no section for the key."""
     text = raw.decode("utf-16") if raw[:2] in (b"\xff\xfe", b"\xfe\xff") else raw.decode("latin-1")
     lines, joined = text.replace("\r\n", "\n").split("\n"), []
     for line in lines:
@@ -67,10 +76,11 @@ def parse_registry_export(raw, key):
             joined[-1] = joined[-1][:-1] + line.strip()
         else:
             joined.append(line)
-    values, inside = {}, False
+    values, inside, found = {}, False, False
     for line in joined:
         if line.startswith("["):
             inside = line.strip()[1:-1].lower() == key.lower()
+            found = found or inside
             continue
         m = re.match(r'^(@|"((?:[^"\\]|\\.)*)")=(.*)$', line) if inside else None
         if not m:
@@ -88,7 +98,7 @@ def parse_registry_export(raw, key):
                 values[name] = ("REG_EXPAND_SZ", _registry_text(blob))
             else:
                 values[name] = ("REG_BINARY", blob)
-    return values
+    return values if found else None
 
 
 class MessageBox:
@@ -193,17 +203,36 @@ class WineSession:
             raise ValueError("not on drive C: %r" % windows_path)
         return self.drive_c(*[part for part in rest.split("\\") if part])
 
-    def registry_key(self, key):
-        """The values of one registry key, read back with reg export: a dict
-        of name to (type, value), or None when the key does not exist. Types
-        are REG_SZ, REG_EXPAND_SZ, REG_DWORD and REG_BINARY (values as text,
-        int and bytes); the default value is named ""."""
+    def export_registry(self, key):
+        """The bytes of reg export for a key (its full name, HKEY_...) and
+        everything below it, or None when the key does not exist. An export
+        that fails for any other reason raises RegistryReadError: taken for
+        a missing key, it would pass every check that a key has gone."""
         exported = os.path.join(self.scratch, "export.reg")
         if os.path.exists(exported):
             os.remove(exported)
-        if self.wine(["reg", "export", key, exported, "/y"]).returncode != 0 or not os.path.exists(exported):
+        done = self.wine(["reg", "export", key, exported, "/y"])
+        said = (done.stdout + done.stderr).decode("latin-1")
+        if done.returncode == 1 and MISSING_KEY in said and not os.path.exists(exported):
             return None
-        return parse_registry_export(open(exported, "rb").read(), key)
+        if done.returncode != 0 or not os.path.exists(exported):
+            raise RegistryReadError("reg export %s: exit code %r, %r" % (key, done.returncode, said.strip()))
+        return open(exported, "rb").read()
+
+    def registry_key(self, key):
+        """The values of one registry key (its full name), read back with reg
+        export: a dict of name to (type, value), or None when the key does not
+        exist. Types are REG_SZ, REG_EXPAND_SZ, REG_DWORD and REG_BINARY
+        (values as text, int and bytes); the default value is named "". A
+        failed export, or one without the key's own section, raises
+        RegistryReadError."""
+        raw = self.export_registry(key)
+        if raw is None:
+            return None
+        values = parse_registry_export(raw, key)
+        if values is None:
+            raise RegistryReadError("reg export %s wrote no section for the key" % key)
+        return values
 
     def read_links(self, reader, windows_paths):
         """What each shell link holds, read back by the link reader fixture
