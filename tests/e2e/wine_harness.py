@@ -118,6 +118,11 @@ class MessageBox:
         return "MessageBox(%r%s)" % (self.text, ", cut" if self.truncated else "")
 
 
+# Every session made in this process, so that Checks.finish can report the
+# runs that hung even in a test that never passed its session to a step.
+_SESSIONS = []
+
+
 class Result:
     def __init__(self, exit_code, boxes, log, timed_out):
         self.exit_code = exit_code
@@ -147,6 +152,11 @@ class WineSession:
         self.window_frames = window_frames
         self.arch = wine_arch()
         self.loader = WINE_LOADERS[self.arch]
+        # Runs killed at their time bound that nobody expected to hang: each
+        # is a failure that Checks reports (see Checks.report_timeouts).
+        self.unexpected_timeouts = []
+        self.timeouts_seen = []
+        _SESSIONS.append(self)
 
     def __enter__(self):
         self.scratch = tempfile.mkdtemp(prefix="qpk-e2e-")
@@ -307,7 +317,7 @@ class WineSession:
         with open(log_path, "w") as log:
             process = subprocess.Popen(self._command(program, args), env=self.env, stdout=log,
                                        stderr=subprocess.STDOUT, cwd=self.scratch)
-        return Running(self, process, log_path)
+        return Running(self, process, log_path, program)
 
     def find_window(self, name, timeout=30):
         """The X window id of the newest visible window whose name matches the
@@ -373,10 +383,23 @@ class WineSession:
         self._xdotool("click", "--repeat", str(count), "--delay", "80", "1")
         time.sleep(0.3)
 
-    def run(self, program, args=(), answers=(), timeout=60, capture=None):
+    def note_timeout(self, program, timeout, hang_expected):
+        """Notes a run killed at its time bound, with a screenshot of what the
+        screen showed. A program that hangs is broken unless the caller said
+        that a hang is the outcome it wants, so the run is kept as a failure
+        for the next check, step or finish to report."""
+        shot = self.screenshot("timeout-%d" % (len(self.timeouts_seen) + 1))
+        self.timeouts_seen.append(program)
+        what = "%s did not end within %s seconds and was killed; screenshot: %s" % (program, timeout, shot)
+        print(what, file=sys.stderr)
+        if not hang_expected:
+            self.unexpected_timeouts.append(what)
+
+    def run(self, program, args=(), answers=(), timeout=60, capture=None, hang_expected=False):
         """Runs program with args (a list, or a command-line text); answers each message box in turn with the given
         key (Return when the list runs out), after a screenshot labelled with
-        capture when given. Kills the run at the time bound."""
+        capture when given. Kills the run at the time bound; that is a failed
+        check unless hang_expected."""
         log_path = os.path.join(self.scratch, "run.log")
         with open(log_path, "w") as log:
             process = subprocess.Popen(self._command(program, args), env=self.env, stdout=log,
@@ -385,7 +408,7 @@ class WineSession:
         while process.poll() is None:
             if time.time() > deadline:
                 timed_out = True
-                print("timed out; screenshot: %s" % self.screenshot("timeout"), file=sys.stderr)
+                self.note_timeout(program, timeout, hang_expected)
                 process.send_signal(signal.SIGKILL)
                 break
             boxes = parse_boxes(open(log_path, errors="replace").read())
@@ -406,10 +429,11 @@ class Running:
     """A program started with WineSession.start: its output so far, its
     message boxes, and a bounded wait for its end."""
 
-    def __init__(self, session, process, log_path):
+    def __init__(self, session, process, log_path, program):
         self.session = session
         self.process = process
         self.log_path = log_path
+        self.program = program
 
     def log(self):
         return open(self.log_path, errors="replace").read()
@@ -445,14 +469,15 @@ class Running:
         """Presses key in the newest visible window, the box that just opened."""
         self.session._answer(key)
 
-    def finish(self, timeout=30):
-        """Waits for the end (killing the program at the time bound) and gives its Result."""
+    def finish(self, timeout=30, hang_expected=False):
+        """Waits for the end (killing the program at the time bound) and gives
+        its Result; the kill is a failed check unless hang_expected."""
         timed_out = False
         try:
             self.process.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
             timed_out = True
-            print("timed out; screenshot: %s" % self.session.screenshot("timeout"), file=sys.stderr)
+            self.session.note_timeout(self.program, timeout, hang_expected)
             self.process.send_signal(signal.SIGKILL)
             self.process.wait()
         log = self.log()
@@ -508,13 +533,24 @@ def parse_arguments():
 
 class Checks:
     """Collects failures so one run reports every case, and closes with a
-    'N passed, N failed' line."""
+    'N passed, N failed' line. A run that a session killed at its time bound
+    without the caller expecting a hang is a failure too: it is reported
+    at the next check, at the end of the step, or at the latest by finish,
+    so that no test has to remember to look at Result.timed_out."""
 
     def __init__(self):
         self.passed = 0
         self.failed = 0
 
+    def report_timeouts(self):
+        """Turns every unexpected timeout noted so far into a failed check."""
+        for session in _SESSIONS:
+            while session.unexpected_timeouts:
+                self.failed += 1
+                print("FAIL: %s: %s" % (session.name, session.unexpected_timeouts.pop(0)), file=sys.stderr)
+
     def check(self, condition, what):
+        self.report_timeouts()
         if condition:
             self.passed += 1
         else:
@@ -528,6 +564,7 @@ class Checks:
         return _Step(self, what, wine)
 
     def finish(self):
+        self.report_timeouts()
         print("%d passed, %d failed" % (self.passed, self.failed))
         sys.exit(1 if self.failed else 0)
 
@@ -540,6 +577,7 @@ class _Step:
         return self
 
     def __exit__(self, kind, error, trace):
+        self.checks.report_timeouts()
         if kind is None or not issubclass(kind, Exception):
             return False
         shot = self.wine.screenshot("error-" + re.sub(r"[^A-Za-z0-9]+", "-", self.what)) if self.wine else None
