@@ -2,6 +2,7 @@
 the base prefix, a display of its own, message boxes read from Wine's trace and
 answered with keys, and bounded waits that never hang a test run."""
 import argparse
+import codecs
 import os
 import re
 import select
@@ -28,6 +29,11 @@ def wine_arch():
 
 
 MSGBOX_TRACE = re.compile(r'MSGBOX_OnInit L"((?:[^"\\]|\\.)*)("(?:\.\.\.)?)')
+
+# One string drawn on a device context, as the font trace shows it: the
+# context, the position, the clipping rectangle and the text (cut when long).
+TEXT_OUT_TRACE = re.compile(r'trace:font:NtGdiExtTextOutW (0x[0-9a-fA-F]+), (-?\d+), (-?\d+), [0-9a-fA-F]+, '
+                            r'(\(null\)|\(-?\d+,-?\d+\)-\(-?\d+,-?\d+\)), L"((?:[^"\\]|\\.)*)("(?:\.\.\.)?)')
 
 
 def decode_wine_string(text):
@@ -101,21 +107,70 @@ def parse_registry_export(raw, key):
     return values if found else None
 
 
-class MessageBox:
-    """One message box as Wine traced it; long texts are cut by Wine (truncated)."""
+def _squeezed(text):
+    """The text without any white space: what word wrapping and tab stops
+    leave of a text when it is drawn line by line."""
+    return "".join(text.split())
 
-    def __init__(self, text, truncated):
+
+def drawn_text(section, traced):
+    """The whole text of a message box whose trace was cut, read from the
+    strings drawn after it (section: the log from the box's trace to the
+    next box). The box's text control draws its lines one after another on
+    one context and rectangle, each line (or tab column) below or beside
+    the one before; the first such pass whose words begin with the traced
+    text is the box's. Its strings are joined without line ends, so compare
+    the result with _squeezed. None when the log has no such pass (no font
+    trace), or when a drawn string was itself cut."""
+    passes, order = {}, []
+    for m in TEXT_OUT_TRACE.finditer(section):
+        context, x, y, rectangle = m.group(1), int(m.group(2)), int(m.group(3)), m.group(4)
+        key = (context, rectangle)
+        if key not in passes:
+            passes[key] = {"strings": [], "at": None, "done": False, "cut": False}
+            order.append(key)
+        state = passes[key]
+        if state["done"]:
+            continue
+        if state["at"] is not None and (y, x) <= state["at"]:
+            state["done"] = True  # drawn again from the top: a repaint
+            continue
+        state["at"] = (y, x)
+        state["strings"].append(decode_wine_string(m.group(5)))
+        state["cut"] = state["cut"] or m.group(6) != '"'
+    want = _squeezed(traced)
+    for key in order:
+        joined = "".join(passes[key]["strings"])
+        if want and _squeezed(joined).startswith(want):
+            return None if passes[key]["cut"] else joined
+    return None
+
+
+class MessageBox:
+    """One message box as Wine traced it. Wine cuts a long text in its trace
+    (truncated); the whole text is then read from the lines the box drew
+    (drawn, when the font trace is on; see drawn_text)."""
+
+    def __init__(self, text, truncated, drawn=None):
         self.text = text
         self.truncated = truncated
+        self.drawn = drawn
 
     def matches(self, want):
-        """True when the box shows want; a cut text need only agree on its start."""
-        if self.truncated:
-            return want.startswith(self.text) or self.text.startswith(want)
-        return self.text == want
+        """True when the box shows exactly want. For a cut text, want must
+        begin with the traced text (which is exact), and the drawn lines must
+        hold want's words in order with nothing before or after them: white
+        space past the cut is not compared, since the drawing does not keep
+        it. A cut text without drawn lines never matches, since what followed
+        the cut cannot be known."""
+        if not self.truncated:
+            return self.text == want
+        return want.startswith(self.text) and self.drawn is not None and _squeezed(self.drawn) == _squeezed(want)
 
     def __repr__(self):
-        return "MessageBox(%r%s)" % (self.text, ", cut" if self.truncated else "")
+        if not self.truncated:
+            return "MessageBox(%r)" % self.text
+        return "MessageBox(%r, cut, drawn %r)" % (self.text, self.drawn)
 
 
 # Every session made in this process, so that Checks.finish can report the
@@ -132,7 +187,39 @@ class Result:
 
 
 def parse_boxes(log):
-    return [MessageBox(decode_wine_string(m.group(1)), m.group(2) != '"') for m in MSGBOX_TRACE.finditer(log)]
+    """The message boxes of a log, in order; a cut text with the lines drawn
+    after it, up to the next box."""
+    found = list(MSGBOX_TRACE.finditer(log))
+    boxes = []
+    for index, m in enumerate(found):
+        text, truncated = decode_wine_string(m.group(1)), m.group(2) != '"'
+        end = found[index + 1].start() if index + 1 < len(found) else len(log)
+        boxes.append(MessageBox(text, truncated, drawn_text(log[m.end():end], text) if truncated else None))
+    return boxes
+
+
+def count_boxes(log):
+    """How many message boxes a log shows, without reading their texts."""
+    return log.count("trace:msgbox:MSGBOX_OnInit")
+
+
+class LogReader:
+    """A program's output file read as it grows: only the new bytes are read
+    each time, so polling a long trace stays cheap."""
+
+    def __init__(self, path):
+        self.path = path
+        self.text = ""
+        self.position = 0
+        self.decoder = codecs.getincrementaldecoder("utf-8")(errors="replace")
+
+    def read(self):
+        with open(self.path, "rb") as log:
+            log.seek(self.position)
+            data = log.read()
+        self.position += len(data)
+        self.text += self.decoder.decode(data)
+        return self.text
 
 
 class WineSession:
@@ -167,10 +254,13 @@ class WineSession:
         self._start_display()
         # A scratch home and no menu builder: nothing a test installs can
         # reach the host's desktop or menus. File times are local, so the
-        # zone is fixed for exact comparisons.
+        # zone is fixed for exact comparisons. The message box trace gives
+        # each box's text, cut near 300 characters; the font trace shows
+        # every drawn line, from which a longer box is read whole.
         self.env = dict(os.environ, WINEPREFIX=self.prefix, WINEARCH=self.arch, WINELOADER=self.loader,
                         DISPLAY=self.display, HOME=home, TZ="UTC",
-                        WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d", WINEDEBUG="-all,trace+msgbox")
+                        WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d",
+                        WINEDEBUG="-all,trace+msgbox,trace+font")
         if self.windows_version:
             self.wine(["reg", "add", r"HKCU\Software\Wine", "/v", "Version", "/d", self.windows_version, "/f"])
         if self.window_frames:
@@ -405,14 +495,14 @@ class WineSession:
             process = subprocess.Popen(self._command(program, args), env=self.env, stdout=log,
                                        stderr=subprocess.STDOUT, cwd=self.scratch)
         answered, deadline, timed_out = 0, time.time() + timeout, False
+        reader = LogReader(log_path)
         while process.poll() is None:
             if time.time() > deadline:
                 timed_out = True
                 self.note_timeout(program, timeout, hang_expected)
                 process.send_signal(signal.SIGKILL)
                 break
-            boxes = parse_boxes(open(log_path, errors="replace").read())
-            if len(boxes) > answered:
+            if count_boxes(reader.read()) > answered:
                 time.sleep(0.5)  # let the box map before it gets the key
                 if capture:
                     self.screenshot("%s-box%d" % (capture, answered + 1))
@@ -421,7 +511,7 @@ class WineSession:
                 answered += 1
             time.sleep(0.1)
         process.wait()
-        log = open(log_path, errors="replace").read()
+        log = reader.read()
         return Result(process.returncode, parse_boxes(log), log, timed_out)
 
 
@@ -434,9 +524,10 @@ class Running:
         self.process = process
         self.log_path = log_path
         self.program = program
+        self.reader = LogReader(log_path)
 
     def log(self):
-        return open(self.log_path, errors="replace").read()
+        return self.reader.read()
 
     def boxes(self):
         return parse_boxes(self.log())
@@ -460,10 +551,10 @@ class Running:
 
     def wait_for_box(self, count, timeout=30):
         """Waits until count message boxes have opened; the boxes, or None."""
-        boxes = self.wait_for(lambda: len(self.boxes()) >= count and self.boxes(), timeout)
-        if boxes:
-            time.sleep(0.5)  # let the box map before it gets keys
-        return boxes
+        if not self.wait_for(lambda: count_boxes(self.log()) >= count, timeout):
+            return None
+        time.sleep(0.5)  # let the box map (and draw its lines) before it gets keys
+        return self.boxes()
 
     def answer_box(self, key):
         """Presses key in the newest visible window, the box that just opened."""
