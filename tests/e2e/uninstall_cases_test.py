@@ -72,10 +72,20 @@ def build_all(host, engine, scratch):
     return installers
 
 
+# The engine ends with exit code 1 whatever the outcome, as an installer and
+# as an uninstaller; another code means it crashed or was killed.
+ENGINE_EXIT_CODE = 1
+
+
+def ended(result):
+    """Whether a run ended by itself with the engine's exit code."""
+    return not result.timed_out and result.exit_code == ENGINE_EXIT_CODE
+
+
 def install(checks, wine, installer, product):
     result = wine.run(installer, ["/a"], timeout=120)
-    checks.check(not result.timed_out and result.boxes == [] and uninstall_key(wine, product) is not None,
-                 "%s: installed: boxes %r" % (product, result.boxes))
+    checks.check(ended(result) and result.boxes == [] and uninstall_key(wine, product) is not None,
+                 "%s: installed: exit code %r, boxes %r" % (product, result.exit_code, result.boxes))
 
 
 def directory(product):
@@ -116,7 +126,8 @@ def check_questions(wine, checks, installer, messages):
         checks.check(window is not None, "question box %d: caption %r" % (number, caption))
         running.answer_box(key)
     result = running.finish(timeout=60)
-    checks.check(len(result.boxes) == len(expected), "questions: boxes %r" % result.boxes)
+    checks.check(ended(result) and len(result.boxes) == len(expected),
+                 "questions: exit code %r, boxes %r" % (result.exit_code, result.boxes))
     wait_for_wine(wine)
     for path, kept in ((FONTS + "\\gone.ttf", False), (FONTS + "\\kept.ttf", True),
                        (shared + "\\drop.dat", False), (shared + "\\keep.dat", True),
@@ -153,8 +164,8 @@ def check_held_file(wine, checks, installer, holder_program, messages):
     holder.release()
     report = "%s %s\r\n" % (messages[58], held)
     want = [messages[53], messages[10].replace("%s", report)]
-    checks.check([box.text for box in result.boxes] == want, "held file: boxes %r, want %r"
-                 % ([box.text for box in result.boxes], want))
+    checks.check(ended(result) and [box.text for box in result.boxes] == want, "held file: exit code %r, boxes %r, "
+                 "want %r" % (result.exit_code, [box.text for box in result.boxes], want))
     checks.check(record_paths(wine, product) == held + "\r\n", "held file: the record lists %r"
                  % record_paths(wine, product))
     checks.check(uninstall_key(wine, product) is not None, "held file: the key stays")
@@ -171,7 +182,8 @@ def check_held_file(wine, checks, installer, holder_program, messages):
                  "held file: the neighbour keeps the parent")
     os.remove(wine.drive_c("uninstall-batch1.txt"))
     result = uninstall(wine, product)
-    checks.check(result.boxes == [] and uninstall_key(wine, product) is None, "held file: the second run completes")
+    checks.check(ended(result) and result.boxes == [] and uninstall_key(wine, product) is None,
+                 "held file: the second run completes: exit code %r" % result.exit_code)
     checks.check(batch_note(wine, 1) is None and batch_note(wine, 2) == "C:\\",
                  "held file: then only the second batch ran: %r, %r" % (batch_note(wine, 1), batch_note(wine, 2)))
     checks.check(wait_for_wine(wine) and not exists(wine, directory(product)), "held file: the folder is gone")
@@ -221,8 +233,9 @@ def check_system_keys(wine, checks, installer, messages):
     result = uninstall(wine, product, automatic=False, answers=["y", "Return"])
     report = "%s HKEY_CLASSES_ROOT\\TypeLib\r\n%s Software\\Clients\r\n" % (messages[58], messages[58])
     want = [messages[53], messages[10].replace("%s", report)]
-    checks.check(not result.timed_out and [box.text for box in result.boxes] == want,
-                 "system keys: boxes %r, want %r" % ([box.text for box in result.boxes], want))
+    checks.check(ended(result) and [box.text for box in result.boxes] == want,
+                 "system keys: exit code %r, boxes %r, want %r"
+                 % (result.exit_code, [box.text for box in result.boxes], want))
     checks.check(key_exists(wine, "HKLM\\Software\\Clients\\Mail"), "system keys: Clients keeps its keys")
     checks.check(key_exists(wine, "HKCR\\TypeLib\\{00020430-0000-0000-C000-000000000046}"),
                  "system keys: TypeLib keeps its keys")
@@ -233,8 +246,8 @@ def check_system_keys(wine, checks, installer, messages):
     wine.wine(["reg", "add", key, "/v", "ProductRegistry", "/d", "Quillpack Tests\\Held Test", "/f"])
     set_record_paths(wine, product, "")
     result = uninstall(wine, product)
-    checks.check(not result.timed_out and result.boxes == [] and uninstall_key(wine, product) is None,
-                 "system keys: put right, the run completes: %r" % result.boxes)
+    checks.check(ended(result) and result.boxes == [] and uninstall_key(wine, product) is None,
+                 "system keys: put right, the run completes: exit code %r, boxes %r" % (result.exit_code, result.boxes))
     checks.check(product_key(wine, "HKEY_LOCAL_MACHINE", "\\Held Test") is None, "system keys: the product key went")
     for number in (1, 2):
         if os.path.exists(wine.drive_c("uninstall-batch%d.txt" % number)):
@@ -288,7 +301,8 @@ def check_tree_refusals(wine, checks, installer, messages, holder_program):
         result = uninstall(wine, product, automatic=False, answers=["y", "Return"])
         texts = [box.text for box in result.boxes]
         want = [messages[53], messages[10].replace("%s", "%s %s\r\n" % (messages[58], location))]
-        checks.check(texts == want, "tree refusal, %s (%s): boxes %r, want %r" % (label, location, texts, want))
+        checks.check(ended(result) and texts == want, "tree refusal, %s (%s): exit code %r, boxes %r, want %r"
+                     % (label, location, result.exit_code, texts, want))
         checks.check(listing(host) == before, "tree refusal, %s: the folder's contents stay" % label)
         checks.check(uninstall_key(wine, product) is not None, "tree refusal, %s: the key stays" % label)
         if made:
@@ -302,16 +316,17 @@ def check_tree_refusals(wine, checks, installer, messages, holder_program):
     holder = Holder(wine, holder_program, held)
     result = uninstall(wine, product)
     holder.release()
-    checks.check(not result.timed_out and uninstall_key(wine, product) is not None,
-                 "tree with a held file: the run ends incomplete: %r" % (result.boxes,))
+    checks.check(ended(result) and uninstall_key(wine, product) is not None,
+                 "tree with a held file: the run ends incomplete: exit code %r, boxes %r"
+                 % (result.exit_code, result.boxes))
     checks.check(record_paths(wine, product) == held + "\r\n", "tree with a held file: the record lists it: %r"
                  % record_paths(wine, product))
     checks.check(exists(wine, held) and not exists(wine, directory(product) + "\\app.txt"),
                  "tree with a held file: only the held file stays")
     result = uninstall(wine, product)
-    checks.check(result.boxes == [] and uninstall_key(wine, product) is None, "tree: the real location completes: "
-                 "boxes %r, key %r, record %r"
-                 % (result.boxes, uninstall_key(wine, product), record_paths(wine, product)))
+    checks.check(ended(result) and result.boxes == [] and uninstall_key(wine, product) is None,
+                 "tree: the real location completes: exit code %r, boxes %r, key %r, record %r"
+                 % (result.exit_code, result.boxes, uninstall_key(wine, product), record_paths(wine, product)))
     checks.check(wait_for_wine(wine) and not exists(wine, directory(product)), "tree: the whole folder is gone: %r"
                  % list(os.walk(wine.host_path(directory(product)))))
 
@@ -368,8 +383,8 @@ def check_associations(wine, checks, installer):
         backup = (wine.registry_key("HKEY_CLASSES_ROOT\\.qat") or {}).get("Assoc Test Backup")
         checks.check(backup == ("REG_SZ", "Older.Type"), "associations, %s: the backup was made: %r" % (label, backup))
         result = uninstall(wine, product)
-        checks.check(not result.timed_out and result.boxes == [] and uninstall_key(wine, product) is None,
-                     "associations, %s: uninstalled: %r" % (label, result.boxes))
+        checks.check(ended(result) and result.boxes == [] and uninstall_key(wine, product) is None,
+                     "associations, %s: uninstalled: exit code %r, boxes %r" % (label, result.exit_code, result.boxes))
         for key in ASSOCIATION_KEYS:
             after = export_tree(wine, key)
             checks.check(after == before[key], "associations, %s: %s after:\n%s\nbefore:\n%s"
@@ -389,7 +404,7 @@ def run_from_own_folder(wine, product):
     with open(batch, "w", newline="\r\n") as out:
         out.write('@cd /d "%s"\n@"%s" /a /u:"%s"\n' % (program.rsplit("\\", 1)[0], program.rsplit("\\", 1)[1],
                                                           product))
-    return subprocess.run([wine.loader, "cmd", "/c", batch], env=wine.env, capture_output=True, timeout=120)
+    return subprocess.run([wine.loader, "cmd", "/c", batch], env=wine.env, capture_output=True, timeout=120).returncode
 
 
 def check_self_removal(wine, checks, installer):
@@ -411,7 +426,8 @@ def check_self_removal(wine, checks, installer):
     program = uninstaller_of(wine, product)
     wine.wine(["cmd", "/c", "attrib", "+r", program])
     checks.check("R" in (wine.attributes(program) or ""), "self-removal: the uninstaller is read-only")
-    run_from_own_folder(wine, product)
+    code = run_from_own_folder(wine, product)
+    checks.check(code == ENGINE_EXIT_CODE, "self-removal: exit code %r" % code)
     checks.check(wait_for_wine(wine), "self-removal: Wine's processes ended")
     checks.check(uninstall_key(wine, product) is None, "self-removal: the key is gone")
     for path in (program, directory(product) + "\\Uninstall", directory(product)):
@@ -423,7 +439,8 @@ def check_self_removal(wine, checks, installer):
     install(checks, wine, installer, product)
     mine = directory(product) + "\\mine.txt"
     open(wine.host_path(mine), "w").write("a user's file")
-    run_from_own_folder(wine, product)
+    code = run_from_own_folder(wine, product)
+    checks.check(code == ENGINE_EXIT_CODE, "self-removal with a user's file: exit code %r" % code)
     checks.check(wait_for_wine(wine), "self-removal with a user's file: Wine's processes ended")
     checks.check(not exists(wine, program) and not exists(wine, directory(product) + "\\Uninstall"),
                  "self-removal with a user's file: the uninstaller and its folder are gone")
@@ -456,16 +473,17 @@ def check_path_line(wine, checks, installer):
         out.write((original + line + "\r\n").encode("latin-1"))
     result = uninstall(wine, product)
     text = read()
-    checks.check(result.boxes == [] and text == original,
-                 "PATH: only the line is gone: boxes %r, %r, want %r" % (result.boxes, text, original))
+    checks.check(ended(result) and result.boxes == [] and text == original,
+                 "PATH: only the line is gone: exit code %r, boxes %r, %r, want %r"
+                 % (result.exit_code, result.boxes, text, original))
     checks.check(wait_for_wine(wine) and not exists(wine, directory(product)), "PATH: the directory is gone")
     install(checks, wine, installer, product)
     os.remove(autoexec)
     result = uninstall(wine, product)
     want = ("Unable to modify C:\\autoexec.bat.  You will need to manually remove %s from the PATH environment "
             "variable.\r\n\r\n" % directory(product))
-    checks.check([box.text for box in result.boxes] == [want], "PATH: the error box in automatic mode: %r"
-                 % result.boxes)
+    checks.check(ended(result) and [box.text for box in result.boxes] == [want],
+                 "PATH: the error box in automatic mode: exit code %r, boxes %r" % (result.exit_code, result.boxes))
     checks.check(uninstall_key(wine, product) is None, "PATH: the uninstallation completed")
     wait_for_wine(wine)
 
