@@ -191,20 +191,36 @@ def check_held_file(wine, checks, installer, holder_program, messages):
 
 def check_unreadable_record(wine, checks, installer, holder_program):
     """A record that exists but cannot be read keeps everything: the key,
-    the record as it was, the files; once readable, a run completes."""
+    the record as it was, the files; once readable, a run completes. The
+    run must show that it went through the whole sequence with the record
+    unread, since a run that crashed or never started would also keep
+    everything: the file trace shows it opening the record for reading, it
+    asks its one question and gives its final report (both blank: the
+    uninstaller's texts live in the record it could not read), and it ends
+    by itself with the engine's exit code."""
     product = "Held Test"
     install(checks, wine, installer, product)
     record = directory(product) + "\\Uninstall\\Uninstall.DAT"
     content = open(wine.host_path(record), "rb").read()
     holder = Holder(wine, holder_program, record)
-    result = uninstall(wine, product)
-    holder.release()
-    checks.check(result.boxes == [] and uninstall_key(wine, product) is not None,
-                 "unreadable record: the key stays: boxes %r" % result.boxes)
+    traced = wine.env["WINEDEBUG"]
+    wine.env["WINEDEBUG"] = traced + ",trace+file"
+    try:
+        result = uninstall(wine, product, automatic=False, answers=["y", "Return"])
+    finally:
+        wine.env["WINEDEBUG"] = traced
+        holder.release()
+    opened = 'trace:file:CreateFileW L"%s" GENERIC_READ' % record.replace("\\", "\\\\")
+    checks.check(opened in result.log, "unreadable record: the run tried to read the record")
+    checks.check(ended(result) and [box.text for box in result.boxes] == ["", ""],
+                 "unreadable record: the question, then the final report: exit code %r, boxes %r"
+                 % (result.exit_code, result.boxes))
+    checks.check(uninstall_key(wine, product) is not None, "unreadable record: the key stays")
     checks.check(open(wine.host_path(record), "rb").read() == content, "unreadable record: not rewritten")
     checks.check(exists(wine, directory(product) + "\\app.txt"), "unreadable record: the files stay")
     result = uninstall(wine, product)
-    checks.check(result.boxes == [] and uninstall_key(wine, product) is None, "unreadable record: then completes")
+    checks.check(ended(result) and result.boxes == [] and uninstall_key(wine, product) is None,
+                 "unreadable record: then completes: exit code %r, boxes %r" % (result.exit_code, result.boxes))
     checks.check(wait_for_wine(wine) and not exists(wine, directory(product)), "unreadable record: folder gone")
 
 
