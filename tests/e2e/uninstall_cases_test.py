@@ -6,6 +6,7 @@ a record that cannot be read; the whole-tree delete refused for every
 protected location; associations restored from their backups; the PATH
 line after the whole-tree delete, and an error box in automatic mode; and
 the self-removal, which leaves a user's file, and a c:\\delunins.bat, alone."""
+import hashlib
 import os
 import re
 import shutil
@@ -15,8 +16,8 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(__file__))
 from wine_harness import Checks, WineSession, parse_arguments
-from uninstall_support import (SHARED_DLLS, Holder, build_product, english_messages, real_font, uninstall,
-                               uninstall_key, uninstaller_of, wait_for_wine)
+from uninstall_support import (SHARED_DLLS, Holder, build_product, differences, english_messages, real_font,
+                               uninstall, uninstall_key, uninstaller_of, wait_for_wine)
 
 PROGRAM_FILES = "C:\\Program Files"
 FONTS = "C:\\windows\\Fonts"
@@ -285,20 +286,55 @@ def profile_folder(wine):
     return out.splitlines()[-1] if out else ""
 
 
-def listing(host):
-    return sorted(os.listdir(host)) if os.path.isdir(host) else None
+# Files up to this size are compared by their bytes as well; larger ones
+# (Wine's own libraries in C:\windows) by size and modification time, which
+# any write would change.
+DIGEST_LIMIT = 256 * 1024
+
+
+# The record the test puts into each location, which the refused run
+# rewrites as an incomplete run does: the one entry that may change.
+RECORD_FIXTURE = re.compile(r"^Uninstall/Uninstall\.DAT$")
+
+
+def tree_snapshot(host):
+    """Everything below a host folder, recursively: a dict of relative path to
+    "dir", "link <target>" or "<size> <mtime> [<sha1 of the bytes>]"."""
+    entries = {}
+    for folder, directories, names in os.walk(host):
+        relative = os.path.relpath(folder, host)
+        for name in directories:
+            path = os.path.join(folder, name)
+            entries[os.path.join(relative, name)] = "link " + os.readlink(path) if os.path.islink(path) else "dir"
+        for name in names:
+            path = os.path.join(folder, name)
+            if os.path.islink(path):
+                entries[os.path.join(relative, name)] = "link " + os.readlink(path)
+                continue
+            status = os.stat(path)
+            entry = "%d %d" % (status.st_size, status.st_mtime_ns)
+            if status.st_size <= DIGEST_LIMIT:
+                with open(path, "rb") as data:
+                    entry += " " + hashlib.sha1(data.read()).hexdigest()
+            entries[os.path.join(relative, name)] = entry
+    return entries
 
 
 def check_tree_refusals(wine, checks, installer, messages, holder_program):
     """InstallLocation pointed at each protected location: the tree delete
-    is refused with message 58 and the location, nothing in it is removed,
+    is refused with message 58 and the location, nothing anywhere in its
+    tree changes (names, sizes, times, and the bytes of the smaller files),
     and the key stays. The record is copied to where the uninstaller looks,
-    so that its messages are known. At the real location a held file stays
-    listed in the record, and the next run removes it with the tree."""
+    so that its messages are known, without its path list: the files it
+    lists (the uninstall shortcut, inside Program Files) would be removed
+    by design, and only the tree delete is under test here. At the real
+    location a held file stays listed in the record, and the next run
+    removes it with the tree."""
     product = "Tree Test"
     install(checks, wine, installer, product)
     key = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + product
     record = open(wine.host_path(directory(product) + "\\Uninstall\\Uninstall.DAT"), "rb").read()
+    record = b"\r\n\r\n[Strings]\r\n" + record.split(b"\r\n\r\n[Strings]\r\n", 1)[1]
     relative = os.path.join(wine.scratch, "relative-tree")
     os.makedirs(os.path.join(relative, "inside"))
     open(os.path.join(relative, "inside", "kept.txt"), "w").write("kept")
@@ -312,14 +348,16 @@ def check_tree_refusals(wine, checks, installer, messages, holder_program):
         os.makedirs(fixture, exist_ok=True)
         with open(os.path.join(fixture, "Uninstall.DAT"), "wb") as out:
             out.write(record)
-        before = listing(host)
+        before = tree_snapshot(host)
         wine.wine(["reg", "add", key, "/v", "InstallLocation", "/d", location, "/f"])
         result = uninstall(wine, product, automatic=False, answers=["y", "Return"])
         texts = [box.text for box in result.boxes]
         want = [messages[53], messages[10].replace("%s", "%s %s\r\n" % (messages[58], location))]
         checks.check(ended(result) and texts == want, "tree refusal, %s (%s): exit code %r, boxes %r, want %r"
                      % (label, location, result.exit_code, texts, want))
-        checks.check(listing(host) == before, "tree refusal, %s: the folder's contents stay" % label)
+        changed = differences(before, tree_snapshot(host), [RECORD_FIXTURE])
+        checks.check(changed == [], "tree refusal, %s: the whole tree stays as it was:\n  %s"
+                     % (label, "\n  ".join(changed[:20])))
         checks.check(uninstall_key(wine, product) is not None, "tree refusal, %s: the key stays" % label)
         if made:
             shutil.rmtree(fixture)
