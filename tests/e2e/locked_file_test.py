@@ -20,6 +20,15 @@ from wine_harness import Checks, WineSession, parse_arguments
 SESSION_MANAGER = "HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Control\\Session Manager"
 RUN_AFTERWARDS = '/r:"cmd.exe /c mkdir C:\\ran"'
 
+# The engine ends with exit code 1 whatever the outcome; another code means
+# it crashed or was killed.
+ENGINE_EXIT_CODE = 1
+
+
+def ended(result):
+    """Whether a run ended by itself with the engine's exit code."""
+    return not result.timed_out and result.exit_code == ENGINE_EXIT_CODE
+
 
 def build(host, engine, scratch, name, flags):
     folder = os.path.join(scratch, name)
@@ -83,6 +92,7 @@ def check_failure_without_deferral(wine, checks, installer, holder):
     result = wine.run(installer, RUN_AFTERWARDS, answers=["Return", "n"], timeout=90)
     held.release()
     texts = [box.text for box in result.boxes]
+    checks.check(ended(result), "locked file: exit code %r" % result.exit_code)
     log_path = "C:\\Program Files\\Locked Test\\Uninstall\\Install.LOG"
     want = ("Some parts of Locked Test could not be installed.  The details are in\r\n%s\r\n\r\nShow them now?"
             % log_path)
@@ -120,6 +130,7 @@ def check_deferral_nt(wine, checks, installer, holder):
     held = HeldFile(wine, holder, "Deferred Test")
     result = wine.run(installer, [], answers=["Return", "Return", "n"], timeout=90)
     texts = [box.text for box in result.boxes]
+    checks.check(ended(result), "deferral: exit code %r" % result.exit_code)
     checks.check(len(texts) == 3 and texts[1] == "Deferred Test has been installed."
                  and texts[2].startswith("Your computer must be restarted"),
                  "deferral: completion, then the restart question %r" % texts)
@@ -191,8 +202,9 @@ def main():
                 shutil.rmtree(wine.drive_c("Program Files", "Locked Test"), ignore_errors=True)
                 result = wine.run(locked, "/a " + RUN_AFTERWARDS, timeout=90)
                 started = wait_until(lambda: os.path.isdir(wine.drive_c("ran")), 20)
-                checks.check(result.boxes == [] and started,
-                             "/r: program started after a clean run: boxes %r" % result.boxes)
+                checks.check(ended(result) and result.boxes == [] and started,
+                             "/r: program started after a clean run: exit code %r, boxes %r"
+                             % (result.exit_code, result.boxes))
             with checks.step("deferral on the NT family", wine):
                 check_deferral_nt(wine, checks, deferred, holder)
             with checks.step("deferral under Windows 98", wine):
