@@ -18,6 +18,7 @@ sys.path.insert(0, os.path.dirname(__file__))
 from wine_harness import Checks, WineSession, parse_arguments
 
 SESSION_MANAGER = "HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Control\\Session Manager"
+WINE_SETTINGS = "HKEY_CURRENT_USER\\Software\\Wine"
 RUN_AFTERWARDS = '/r:"cmd.exe /c mkdir C:\\ran"'
 
 # The engine ends with exit code 1 whatever the outcome; another code means
@@ -28,6 +29,16 @@ ENGINE_EXIT_CODE = 1
 def ended(result):
     """Whether a run ended by itself with the engine's exit code."""
     return not result.timed_out and result.exit_code == ENGINE_EXIT_CODE
+
+
+def set_windows_version(wine, version):
+    done = wine.wine(["reg", "add", WINE_SETTINGS, "/v", "Version", "/d", version, "/f"])
+    if done.returncode != 0:
+        raise RuntimeError("could not set the Windows version %s: %r" % (version, done.stderr))
+
+
+def windows_version(wine):
+    return (wine.registry_key(WINE_SETTINGS) or {}).get("Version", (None, None))[1]
 
 
 def build(host, engine, scratch, name, flags):
@@ -145,7 +156,17 @@ def check_deferral_nt(wine, checks, installer, holder):
 
 
 def check_deferral_98(wine, checks, installer, holder):
-    wine.wine(["reg", "add", r"HKCU\Software\Wine", "/v", "Version", "/d", "win98", "/f"])
+    """The same under Windows 98; the version setting is restored whatever
+    happens, since the next step must run on the NT family (under Windows 98
+    the renames would go to wininit.ini instead)."""
+    set_windows_version(wine, "win98")
+    try:
+        check_deferral_98_steps(wine, checks, installer, holder)
+    finally:
+        set_windows_version(wine, "winxp")
+
+
+def check_deferral_98_steps(wine, checks, installer, holder):
     shutil.rmtree(wine.drive_c("Program Files", "Deferred Test"), ignore_errors=True)
     wininit = wine.drive_c("windows", "wininit.ini")
     held = HeldFile(wine, holder, "Deferred Test")
@@ -153,6 +174,7 @@ def check_deferral_98(wine, checks, installer, holder):
     result = wine.run(installer, [], answers=["Return", "Return", "Return", "n"], timeout=90)
     held.release()
     texts = [box.text for box in result.boxes]
+    checks.check(ended(result), "98 deferral: exit code %r" % result.exit_code)
     checks.check(len(texts) == 4 and texts[1].startswith("Deferred Test is already installed in:")
                  and texts[3].startswith("Your computer must be restarted"),
                  "98 deferral: welcome, reinstallation, completion and restart question: %r" % texts)
@@ -163,18 +185,25 @@ def check_deferral_98(wine, checks, installer, holder):
     wine.wine(["wineboot", "-r"], timeout=120)
     checks.check(held.content() == b"new app.txt\r\n" and held.temporaries() == [],
                  "after the restart processing the file is the new one")
-    wine.wine(["reg", "add", r"HKCU\Software\Wine", "/v", "Version", "/d", "winxp", "/f"])
 
 
 def check_automatic_restart(wine, checks, installer, holder):
-    """RestartNeeded in automatic mode: no question, and the restart that
-    Wine then performs carries out the pending renames (the value goes)."""
+    """RestartNeeded in automatic mode, on the NT family again: no question,
+    the run ends by itself, and the restart that Wine then performs carries
+    out the pending renames (the value goes, the held file holds the new
+    bytes, no temporary file is left)."""
+    version = windows_version(wine)
+    checks.check(version == "winxp", "automatic restart: runs as Windows XP, not %r" % version)
     held = HeldFile(wine, holder, "Deferred Test")
     result = wine.run(installer, ["/a"], timeout=90)
     held.release()
+    checks.check(ended(result), "automatic restart: exit code %r" % result.exit_code)
     checks.check(result.boxes == [], "automatic restart: no question: %r" % result.boxes)
     gone = wait_until(lambda: pending_renames(wine) is None, 30)
     checks.check(gone, "automatic restart: the pending renames were carried out: %r" % pending_renames(wine))
+    placed = wait_until(lambda: held.content() == b"new app.txt\r\n", 30)
+    checks.check(placed, "automatic restart: the held file holds the new bytes: %r" % held.content())
+    checks.check(held.temporaries() == [], "automatic restart: no temporary file left: %r" % held.temporaries())
 
 
 def wait_until(condition, seconds):
