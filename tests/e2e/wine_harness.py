@@ -490,7 +490,9 @@ class WineSession:
         key (Return when the list runs out), after a screenshot labelled with
         capture when given. Kills the run at the time bound; that is a failed
         check unless hang_expected."""
-        log_path = os.path.join(self.scratch, "run.log")
+        # A file of its own: a process that an earlier run left behind
+        # (Wine's services, say) still writes its trace into that run's file.
+        log_path = os.path.join(self.scratch, "run-%d.log" % time.monotonic_ns())
         with open(log_path, "w") as log:
             process = subprocess.Popen(self._command(program, args), env=self.env, stdout=log,
                                        stderr=subprocess.STDOUT, cwd=self.scratch)
