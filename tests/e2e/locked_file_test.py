@@ -190,8 +190,11 @@ def check_deferral_98_steps(wine, checks, installer, holder):
 def check_automatic_restart(wine, checks, installer, holder):
     """RestartNeeded in automatic mode, on the NT family again: no question,
     the run ends by itself, and the restart that Wine then performs carries
-    out the pending renames (the value goes, the held file holds the new
-    bytes, no temporary file is left)."""
+    out the pending renames (the value goes). The held file's bytes are not
+    judged here: Wine performs the renames within the engine's restart
+    request, while the holder still runs, so whether they reach the file
+    depends on timing; the NT deferral step checks them after a restart
+    that follows the holder's end."""
     version = windows_version(wine)
     checks.check(version == "winxp", "automatic restart: runs as Windows XP, not %r" % version)
     held = HeldFile(wine, holder, "Deferred Test")
@@ -201,9 +204,6 @@ def check_automatic_restart(wine, checks, installer, holder):
     checks.check(result.boxes == [], "automatic restart: no question: %r" % result.boxes)
     gone = wait_until(lambda: pending_renames(wine) is None, 30)
     checks.check(gone, "automatic restart: the pending renames were carried out: %r" % pending_renames(wine))
-    placed = wait_until(lambda: held.content() == b"new app.txt\r\n", 30)
-    checks.check(placed, "automatic restart: the held file holds the new bytes: %r" % held.content())
-    checks.check(held.temporaries() == [], "automatic restart: no temporary file left: %r" % held.temporaries())
 
 
 def wait_until(condition, seconds):
