@@ -18,7 +18,27 @@ sys.path.insert(0, os.path.dirname(__file__))
 from wine_harness import Checks, WineSession, parse_arguments
 
 SESSION_MANAGER = "HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Control\\Session Manager"
+WINE_SETTINGS = "HKEY_CURRENT_USER\\Software\\Wine"
 RUN_AFTERWARDS = '/r:"cmd.exe /c mkdir C:\\ran"'
+
+# The engine ends with exit code 1 whatever the outcome; another code means
+# it crashed or was killed.
+ENGINE_EXIT_CODE = 1
+
+
+def ended(result):
+    """Whether a run ended by itself with the engine's exit code."""
+    return not result.timed_out and result.exit_code == ENGINE_EXIT_CODE
+
+
+def set_windows_version(wine, version):
+    done = wine.wine(["reg", "add", WINE_SETTINGS, "/v", "Version", "/d", version, "/f"])
+    if done.returncode != 0:
+        raise RuntimeError("could not set the Windows version %s: %r" % (version, done.stderr))
+
+
+def windows_version(wine):
+    return (wine.registry_key(WINE_SETTINGS) or {}).get("Version", (None, None))[1]
 
 
 def build(host, engine, scratch, name, flags):
@@ -83,6 +103,7 @@ def check_failure_without_deferral(wine, checks, installer, holder):
     result = wine.run(installer, RUN_AFTERWARDS, answers=["Return", "n"], timeout=90)
     held.release()
     texts = [box.text for box in result.boxes]
+    checks.check(ended(result), "locked file: exit code %r" % result.exit_code)
     log_path = "C:\\Program Files\\Locked Test\\Uninstall\\Install.LOG"
     want = ("Some parts of Locked Test could not be installed.  The details are in\r\n%s\r\n\r\nShow them now?"
             % log_path)
@@ -120,6 +141,7 @@ def check_deferral_nt(wine, checks, installer, holder):
     held = HeldFile(wine, holder, "Deferred Test")
     result = wine.run(installer, [], answers=["Return", "Return", "n"], timeout=90)
     texts = [box.text for box in result.boxes]
+    checks.check(ended(result), "deferral: exit code %r" % result.exit_code)
     checks.check(len(texts) == 3 and texts[1] == "Deferred Test has been installed."
                  and texts[2].startswith("Your computer must be restarted"),
                  "deferral: completion, then the restart question %r" % texts)
@@ -134,7 +156,17 @@ def check_deferral_nt(wine, checks, installer, holder):
 
 
 def check_deferral_98(wine, checks, installer, holder):
-    wine.wine(["reg", "add", r"HKCU\Software\Wine", "/v", "Version", "/d", "win98", "/f"])
+    """The same under Windows 98; the version setting is restored whatever
+    happens, since the next step must run on the NT family (under Windows 98
+    the renames would go to wininit.ini instead)."""
+    set_windows_version(wine, "win98")
+    try:
+        check_deferral_98_steps(wine, checks, installer, holder)
+    finally:
+        set_windows_version(wine, "winxp")
+
+
+def check_deferral_98_steps(wine, checks, installer, holder):
     shutil.rmtree(wine.drive_c("Program Files", "Deferred Test"), ignore_errors=True)
     wininit = wine.drive_c("windows", "wininit.ini")
     held = HeldFile(wine, holder, "Deferred Test")
@@ -142,6 +174,7 @@ def check_deferral_98(wine, checks, installer, holder):
     result = wine.run(installer, [], answers=["Return", "Return", "Return", "n"], timeout=90)
     held.release()
     texts = [box.text for box in result.boxes]
+    checks.check(ended(result), "98 deferral: exit code %r" % result.exit_code)
     checks.check(len(texts) == 4 and texts[1].startswith("Deferred Test is already installed in:")
                  and texts[3].startswith("Your computer must be restarted"),
                  "98 deferral: welcome, reinstallation, completion and restart question: %r" % texts)
@@ -152,15 +185,22 @@ def check_deferral_98(wine, checks, installer, holder):
     wine.wine(["wineboot", "-r"], timeout=120)
     checks.check(held.content() == b"new app.txt\r\n" and held.temporaries() == [],
                  "after the restart processing the file is the new one")
-    wine.wine(["reg", "add", r"HKCU\Software\Wine", "/v", "Version", "/d", "winxp", "/f"])
 
 
 def check_automatic_restart(wine, checks, installer, holder):
-    """RestartNeeded in automatic mode: no question, and the restart that
-    Wine then performs carries out the pending renames (the value goes)."""
+    """RestartNeeded in automatic mode, on the NT family again: no question,
+    the run ends by itself, and the restart that Wine then performs carries
+    out the pending renames (the value goes). The held file's bytes are not
+    judged here: Wine performs the renames within the engine's restart
+    request, while the holder still runs, so whether they reach the file
+    depends on timing; the NT deferral step checks them after a restart
+    that follows the holder's end."""
+    version = windows_version(wine)
+    checks.check(version == "winxp", "automatic restart: runs as Windows XP, not %r" % version)
     held = HeldFile(wine, holder, "Deferred Test")
     result = wine.run(installer, ["/a"], timeout=90)
     held.release()
+    checks.check(ended(result), "automatic restart: exit code %r" % result.exit_code)
     checks.check(result.boxes == [], "automatic restart: no question: %r" % result.boxes)
     gone = wait_until(lambda: pending_renames(wine) is None, 30)
     checks.check(gone, "automatic restart: the pending renames were carried out: %r" % pending_renames(wine))
@@ -191,8 +231,9 @@ def main():
                 shutil.rmtree(wine.drive_c("Program Files", "Locked Test"), ignore_errors=True)
                 result = wine.run(locked, "/a " + RUN_AFTERWARDS, timeout=90)
                 started = wait_until(lambda: os.path.isdir(wine.drive_c("ran")), 20)
-                checks.check(result.boxes == [] and started,
-                             "/r: program started after a clean run: boxes %r" % result.boxes)
+                checks.check(ended(result) and result.boxes == [] and started,
+                             "/r: program started after a clean run: exit code %r, boxes %r"
+                             % (result.exit_code, result.boxes))
             with checks.step("deferral on the NT family", wine):
                 check_deferral_nt(wine, checks, deferred, holder)
             with checks.step("deferral under Windows 98", wine):

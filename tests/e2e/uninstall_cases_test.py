@@ -6,6 +6,7 @@ a record that cannot be read; the whole-tree delete refused for every
 protected location; associations restored from their backups; the PATH
 line after the whole-tree delete, and an error box in automatic mode; and
 the self-removal, which leaves a user's file, and a c:\\delunins.bat, alone."""
+import hashlib
 import os
 import re
 import shutil
@@ -15,8 +16,8 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(__file__))
 from wine_harness import Checks, WineSession, parse_arguments
-from uninstall_support import (SHARED_DLLS, Holder, build_product, english_messages, real_font, uninstall,
-                               uninstall_key, uninstaller_of, wait_for_wine)
+from uninstall_support import (SHARED_DLLS, Holder, build_product, differences, english_messages, real_font,
+                               uninstall, uninstall_key, uninstaller_of, wait_for_wine)
 
 PROGRAM_FILES = "C:\\Program Files"
 FONTS = "C:\\windows\\Fonts"
@@ -72,10 +73,20 @@ def build_all(host, engine, scratch):
     return installers
 
 
+# The engine ends with exit code 1 whatever the outcome, as an installer and
+# as an uninstaller; another code means it crashed or was killed.
+ENGINE_EXIT_CODE = 1
+
+
+def ended(result):
+    """Whether a run ended by itself with the engine's exit code."""
+    return not result.timed_out and result.exit_code == ENGINE_EXIT_CODE
+
+
 def install(checks, wine, installer, product):
     result = wine.run(installer, ["/a"], timeout=120)
-    checks.check(not result.timed_out and result.boxes == [] and uninstall_key(wine, product) is not None,
-                 "%s: installed: boxes %r" % (product, result.boxes))
+    checks.check(ended(result) and result.boxes == [] and uninstall_key(wine, product) is not None,
+                 "%s: installed: exit code %r, boxes %r" % (product, result.exit_code, result.boxes))
 
 
 def directory(product):
@@ -116,7 +127,8 @@ def check_questions(wine, checks, installer, messages):
         checks.check(window is not None, "question box %d: caption %r" % (number, caption))
         running.answer_box(key)
     result = running.finish(timeout=60)
-    checks.check(len(result.boxes) == len(expected), "questions: boxes %r" % result.boxes)
+    checks.check(ended(result) and len(result.boxes) == len(expected),
+                 "questions: exit code %r, boxes %r" % (result.exit_code, result.boxes))
     wait_for_wine(wine)
     for path, kept in ((FONTS + "\\gone.ttf", False), (FONTS + "\\kept.ttf", True),
                        (shared + "\\drop.dat", False), (shared + "\\keep.dat", True),
@@ -153,8 +165,8 @@ def check_held_file(wine, checks, installer, holder_program, messages):
     holder.release()
     report = "%s %s\r\n" % (messages[58], held)
     want = [messages[53], messages[10].replace("%s", report)]
-    checks.check([box.text for box in result.boxes] == want, "held file: boxes %r, want %r"
-                 % ([box.text for box in result.boxes], want))
+    checks.check(ended(result) and [box.text for box in result.boxes] == want, "held file: exit code %r, boxes %r, "
+                 "want %r" % (result.exit_code, [box.text for box in result.boxes], want))
     checks.check(record_paths(wine, product) == held + "\r\n", "held file: the record lists %r"
                  % record_paths(wine, product))
     checks.check(uninstall_key(wine, product) is not None, "held file: the key stays")
@@ -171,7 +183,8 @@ def check_held_file(wine, checks, installer, holder_program, messages):
                  "held file: the neighbour keeps the parent")
     os.remove(wine.drive_c("uninstall-batch1.txt"))
     result = uninstall(wine, product)
-    checks.check(result.boxes == [] and uninstall_key(wine, product) is None, "held file: the second run completes")
+    checks.check(ended(result) and result.boxes == [] and uninstall_key(wine, product) is None,
+                 "held file: the second run completes: exit code %r" % result.exit_code)
     checks.check(batch_note(wine, 1) is None and batch_note(wine, 2) == "C:\\",
                  "held file: then only the second batch ran: %r, %r" % (batch_note(wine, 1), batch_note(wine, 2)))
     checks.check(wait_for_wine(wine) and not exists(wine, directory(product)), "held file: the folder is gone")
@@ -179,20 +192,36 @@ def check_held_file(wine, checks, installer, holder_program, messages):
 
 def check_unreadable_record(wine, checks, installer, holder_program):
     """A record that exists but cannot be read keeps everything: the key,
-    the record as it was, the files; once readable, a run completes."""
+    the record as it was, the files; once readable, a run completes. The
+    run must show that it went through the whole sequence with the record
+    unread, since a run that crashed or never started would also keep
+    everything: the file trace shows it opening the record for reading, it
+    asks its one question and gives its final report (both blank: the
+    uninstaller's texts live in the record it could not read), and it ends
+    by itself with the engine's exit code."""
     product = "Held Test"
     install(checks, wine, installer, product)
     record = directory(product) + "\\Uninstall\\Uninstall.DAT"
     content = open(wine.host_path(record), "rb").read()
     holder = Holder(wine, holder_program, record)
-    result = uninstall(wine, product)
-    holder.release()
-    checks.check(result.boxes == [] and uninstall_key(wine, product) is not None,
-                 "unreadable record: the key stays: boxes %r" % result.boxes)
+    traced = wine.env["WINEDEBUG"]
+    wine.env["WINEDEBUG"] = traced + ",trace+file"
+    try:
+        result = uninstall(wine, product, automatic=False, answers=["y", "Return"])
+    finally:
+        wine.env["WINEDEBUG"] = traced
+        holder.release()
+    opened = 'trace:file:CreateFileW L"%s" GENERIC_READ' % record.replace("\\", "\\\\")
+    checks.check(opened in result.log, "unreadable record: the run tried to read the record")
+    checks.check(ended(result) and [box.text for box in result.boxes] == ["", ""],
+                 "unreadable record: the question, then the final report: exit code %r, boxes %r"
+                 % (result.exit_code, result.boxes))
+    checks.check(uninstall_key(wine, product) is not None, "unreadable record: the key stays")
     checks.check(open(wine.host_path(record), "rb").read() == content, "unreadable record: not rewritten")
     checks.check(exists(wine, directory(product) + "\\app.txt"), "unreadable record: the files stay")
     result = uninstall(wine, product)
-    checks.check(result.boxes == [] and uninstall_key(wine, product) is None, "unreadable record: then completes")
+    checks.check(ended(result) and result.boxes == [] and uninstall_key(wine, product) is None,
+                 "unreadable record: then completes: exit code %r, boxes %r" % (result.exit_code, result.boxes))
     checks.check(wait_for_wine(wine) and not exists(wine, directory(product)), "unreadable record: folder gone")
 
 
@@ -221,8 +250,9 @@ def check_system_keys(wine, checks, installer, messages):
     result = uninstall(wine, product, automatic=False, answers=["y", "Return"])
     report = "%s HKEY_CLASSES_ROOT\\TypeLib\r\n%s Software\\Clients\r\n" % (messages[58], messages[58])
     want = [messages[53], messages[10].replace("%s", report)]
-    checks.check(not result.timed_out and [box.text for box in result.boxes] == want,
-                 "system keys: boxes %r, want %r" % ([box.text for box in result.boxes], want))
+    checks.check(ended(result) and [box.text for box in result.boxes] == want,
+                 "system keys: exit code %r, boxes %r, want %r"
+                 % (result.exit_code, [box.text for box in result.boxes], want))
     checks.check(key_exists(wine, "HKLM\\Software\\Clients\\Mail"), "system keys: Clients keeps its keys")
     checks.check(key_exists(wine, "HKCR\\TypeLib\\{00020430-0000-0000-C000-000000000046}"),
                  "system keys: TypeLib keeps its keys")
@@ -233,8 +263,8 @@ def check_system_keys(wine, checks, installer, messages):
     wine.wine(["reg", "add", key, "/v", "ProductRegistry", "/d", "Quillpack Tests\\Held Test", "/f"])
     set_record_paths(wine, product, "")
     result = uninstall(wine, product)
-    checks.check(not result.timed_out and result.boxes == [] and uninstall_key(wine, product) is None,
-                 "system keys: put right, the run completes: %r" % result.boxes)
+    checks.check(ended(result) and result.boxes == [] and uninstall_key(wine, product) is None,
+                 "system keys: put right, the run completes: exit code %r, boxes %r" % (result.exit_code, result.boxes))
     checks.check(product_key(wine, "HKEY_LOCAL_MACHINE", "\\Held Test") is None, "system keys: the product key went")
     for number in (1, 2):
         if os.path.exists(wine.drive_c("uninstall-batch%d.txt" % number)):
@@ -256,20 +286,55 @@ def profile_folder(wine):
     return out.splitlines()[-1] if out else ""
 
 
-def listing(host):
-    return sorted(os.listdir(host)) if os.path.isdir(host) else None
+# Files up to this size are compared by their bytes as well; larger ones
+# (Wine's own libraries in C:\windows) by size and modification time, which
+# any write would change.
+DIGEST_LIMIT = 256 * 1024
+
+
+# The record the test puts into each location, which the refused run
+# rewrites as an incomplete run does: the one entry that may change.
+RECORD_FIXTURE = re.compile(r"^Uninstall/Uninstall\.DAT$")
+
+
+def tree_snapshot(host):
+    """Everything below a host folder, recursively: a dict of relative path to
+    "dir", "link <target>" or "<size> <mtime> [<sha1 of the bytes>]"."""
+    entries = {}
+    for folder, directories, names in os.walk(host):
+        relative = os.path.relpath(folder, host)
+        for name in directories:
+            path = os.path.join(folder, name)
+            entries[os.path.join(relative, name)] = "link " + os.readlink(path) if os.path.islink(path) else "dir"
+        for name in names:
+            path = os.path.join(folder, name)
+            if os.path.islink(path):
+                entries[os.path.join(relative, name)] = "link " + os.readlink(path)
+                continue
+            status = os.stat(path)
+            entry = "%d %d" % (status.st_size, status.st_mtime_ns)
+            if status.st_size <= DIGEST_LIMIT:
+                with open(path, "rb") as data:
+                    entry += " " + hashlib.sha1(data.read()).hexdigest()
+            entries[os.path.join(relative, name)] = entry
+    return entries
 
 
 def check_tree_refusals(wine, checks, installer, messages, holder_program):
     """InstallLocation pointed at each protected location: the tree delete
-    is refused with message 58 and the location, nothing in it is removed,
+    is refused with message 58 and the location, nothing anywhere in its
+    tree changes (names, sizes, times, and the bytes of the smaller files),
     and the key stays. The record is copied to where the uninstaller looks,
-    so that its messages are known. At the real location a held file stays
-    listed in the record, and the next run removes it with the tree."""
+    so that its messages are known, without its path list: the files it
+    lists (the uninstall shortcut, inside Program Files) would be removed
+    by design, and only the tree delete is under test here. At the real
+    location a held file stays listed in the record, and the next run
+    removes it with the tree."""
     product = "Tree Test"
     install(checks, wine, installer, product)
     key = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + product
     record = open(wine.host_path(directory(product) + "\\Uninstall\\Uninstall.DAT"), "rb").read()
+    record = b"\r\n\r\n[Strings]\r\n" + record.split(b"\r\n\r\n[Strings]\r\n", 1)[1]
     relative = os.path.join(wine.scratch, "relative-tree")
     os.makedirs(os.path.join(relative, "inside"))
     open(os.path.join(relative, "inside", "kept.txt"), "w").write("kept")
@@ -283,13 +348,16 @@ def check_tree_refusals(wine, checks, installer, messages, holder_program):
         os.makedirs(fixture, exist_ok=True)
         with open(os.path.join(fixture, "Uninstall.DAT"), "wb") as out:
             out.write(record)
-        before = listing(host)
+        before = tree_snapshot(host)
         wine.wine(["reg", "add", key, "/v", "InstallLocation", "/d", location, "/f"])
         result = uninstall(wine, product, automatic=False, answers=["y", "Return"])
         texts = [box.text for box in result.boxes]
         want = [messages[53], messages[10].replace("%s", "%s %s\r\n" % (messages[58], location))]
-        checks.check(texts == want, "tree refusal, %s (%s): boxes %r, want %r" % (label, location, texts, want))
-        checks.check(listing(host) == before, "tree refusal, %s: the folder's contents stay" % label)
+        checks.check(ended(result) and texts == want, "tree refusal, %s (%s): exit code %r, boxes %r, want %r"
+                     % (label, location, result.exit_code, texts, want))
+        changed = differences(before, tree_snapshot(host), [RECORD_FIXTURE])
+        checks.check(changed == [], "tree refusal, %s: the whole tree stays as it was:\n  %s"
+                     % (label, "\n  ".join(changed[:20])))
         checks.check(uninstall_key(wine, product) is not None, "tree refusal, %s: the key stays" % label)
         if made:
             shutil.rmtree(fixture)
@@ -302,16 +370,17 @@ def check_tree_refusals(wine, checks, installer, messages, holder_program):
     holder = Holder(wine, holder_program, held)
     result = uninstall(wine, product)
     holder.release()
-    checks.check(not result.timed_out and uninstall_key(wine, product) is not None,
-                 "tree with a held file: the run ends incomplete: %r" % (result.boxes,))
+    checks.check(ended(result) and uninstall_key(wine, product) is not None,
+                 "tree with a held file: the run ends incomplete: exit code %r, boxes %r"
+                 % (result.exit_code, result.boxes))
     checks.check(record_paths(wine, product) == held + "\r\n", "tree with a held file: the record lists it: %r"
                  % record_paths(wine, product))
     checks.check(exists(wine, held) and not exists(wine, directory(product) + "\\app.txt"),
                  "tree with a held file: only the held file stays")
     result = uninstall(wine, product)
-    checks.check(result.boxes == [] and uninstall_key(wine, product) is None, "tree: the real location completes: "
-                 "boxes %r, key %r, record %r"
-                 % (result.boxes, uninstall_key(wine, product), record_paths(wine, product)))
+    checks.check(ended(result) and result.boxes == [] and uninstall_key(wine, product) is None,
+                 "tree: the real location completes: exit code %r, boxes %r, key %r, record %r"
+                 % (result.exit_code, result.boxes, uninstall_key(wine, product), record_paths(wine, product)))
     checks.check(wait_for_wine(wine) and not exists(wine, directory(product)), "tree: the whole folder is gone: %r"
                  % list(os.walk(wine.host_path(directory(product)))))
 
@@ -341,13 +410,11 @@ ASSOCIATION_SEEDS = [
 
 
 def export_tree(wine, key):
-    """The export of a key with everything below it, without its header line; None when missing."""
-    path = os.path.join(wine.scratch, "tree.reg")
-    if os.path.exists(path):
-        os.remove(path)
-    if wine.wine(["reg", "export", key, path, "/y"]).returncode != 0 or not os.path.exists(path):
+    """The export of a key with everything below it, without its header line;
+    None when missing (a failed export raises)."""
+    raw = wine.export_registry(key)
+    if raw is None:
         return None
-    raw = open(path, "rb").read()
     text = raw.decode("utf-16") if raw[:2] in (b"\xff\xfe", b"\xfe\xff") else raw.decode("latin-1")
     return text.split("\n", 1)[1]
 
@@ -370,8 +437,8 @@ def check_associations(wine, checks, installer):
         backup = (wine.registry_key("HKEY_CLASSES_ROOT\\.qat") or {}).get("Assoc Test Backup")
         checks.check(backup == ("REG_SZ", "Older.Type"), "associations, %s: the backup was made: %r" % (label, backup))
         result = uninstall(wine, product)
-        checks.check(not result.timed_out and result.boxes == [] and uninstall_key(wine, product) is None,
-                     "associations, %s: uninstalled: %r" % (label, result.boxes))
+        checks.check(ended(result) and result.boxes == [] and uninstall_key(wine, product) is None,
+                     "associations, %s: uninstalled: exit code %r, boxes %r" % (label, result.exit_code, result.boxes))
         for key in ASSOCIATION_KEYS:
             after = export_tree(wine, key)
             checks.check(after == before[key], "associations, %s: %s after:\n%s\nbefore:\n%s"
@@ -391,7 +458,7 @@ def run_from_own_folder(wine, product):
     with open(batch, "w", newline="\r\n") as out:
         out.write('@cd /d "%s"\n@"%s" /a /u:"%s"\n' % (program.rsplit("\\", 1)[0], program.rsplit("\\", 1)[1],
                                                           product))
-    return subprocess.run([wine.loader, "cmd", "/c", batch], env=wine.env, capture_output=True, timeout=120)
+    return subprocess.run([wine.loader, "cmd", "/c", batch], env=wine.env, capture_output=True, timeout=120).returncode
 
 
 def check_self_removal(wine, checks, installer):
@@ -413,7 +480,8 @@ def check_self_removal(wine, checks, installer):
     program = uninstaller_of(wine, product)
     wine.wine(["cmd", "/c", "attrib", "+r", program])
     checks.check("R" in (wine.attributes(program) or ""), "self-removal: the uninstaller is read-only")
-    run_from_own_folder(wine, product)
+    code = run_from_own_folder(wine, product)
+    checks.check(code == ENGINE_EXIT_CODE, "self-removal: exit code %r" % code)
     checks.check(wait_for_wine(wine), "self-removal: Wine's processes ended")
     checks.check(uninstall_key(wine, product) is None, "self-removal: the key is gone")
     for path in (program, directory(product) + "\\Uninstall", directory(product)):
@@ -425,7 +493,8 @@ def check_self_removal(wine, checks, installer):
     install(checks, wine, installer, product)
     mine = directory(product) + "\\mine.txt"
     open(wine.host_path(mine), "w").write("a user's file")
-    run_from_own_folder(wine, product)
+    code = run_from_own_folder(wine, product)
+    checks.check(code == ENGINE_EXIT_CODE, "self-removal with a user's file: exit code %r" % code)
     checks.check(wait_for_wine(wine), "self-removal with a user's file: Wine's processes ended")
     checks.check(not exists(wine, program) and not exists(wine, directory(product) + "\\Uninstall"),
                  "self-removal with a user's file: the uninstaller and its folder are gone")
@@ -458,16 +527,17 @@ def check_path_line(wine, checks, installer):
         out.write((original + line + "\r\n").encode("latin-1"))
     result = uninstall(wine, product)
     text = read()
-    checks.check(result.boxes == [] and text == original,
-                 "PATH: only the line is gone: boxes %r, %r, want %r" % (result.boxes, text, original))
+    checks.check(ended(result) and result.boxes == [] and text == original,
+                 "PATH: only the line is gone: exit code %r, boxes %r, %r, want %r"
+                 % (result.exit_code, result.boxes, text, original))
     checks.check(wait_for_wine(wine) and not exists(wine, directory(product)), "PATH: the directory is gone")
     install(checks, wine, installer, product)
     os.remove(autoexec)
     result = uninstall(wine, product)
     want = ("Unable to modify C:\\autoexec.bat.  You will need to manually remove %s from the PATH environment "
             "variable.\r\n\r\n" % directory(product))
-    checks.check([box.text for box in result.boxes] == [want], "PATH: the error box in automatic mode: %r"
-                 % result.boxes)
+    checks.check(ended(result) and [box.text for box in result.boxes] == [want],
+                 "PATH: the error box in automatic mode: exit code %r, boxes %r" % (result.exit_code, result.boxes))
     checks.check(uninstall_key(wine, product) is None, "PATH: the uninstallation completed")
     wait_for_wine(wine)
 

@@ -2,6 +2,7 @@
 the base prefix, a display of its own, message boxes read from Wine's trace and
 answered with keys, and bounded waits that never hang a test run."""
 import argparse
+import codecs
 import os
 import re
 import select
@@ -28,6 +29,11 @@ def wine_arch():
 
 
 MSGBOX_TRACE = re.compile(r'MSGBOX_OnInit L"((?:[^"\\]|\\.)*)("(?:\.\.\.)?)')
+
+# One string drawn on a device context, as the font trace shows it: the
+# context, the position, the clipping rectangle and the text (cut when long).
+TEXT_OUT_TRACE = re.compile(r'trace:font:NtGdiExtTextOutW (0x[0-9a-fA-F]+), (-?\d+), (-?\d+), [0-9a-fA-F]+, '
+                            r'(\(null\)|\(-?\d+,-?\d+\)-\(-?\d+,-?\d+\)), L"((?:[^"\\]|\\.)*)("(?:\.\.\.)?)')
 
 
 def decode_wine_string(text):
@@ -58,8 +64,17 @@ def _registry_text(data):
     return data.decode("utf-16-le").rstrip("\0")
 
 
+# What Wine's reg prints when the key it is to export does not exist.
+MISSING_KEY = "Unable to find the specified registry key"
+
+
+class RegistryReadError(RuntimeError):
+    """A registry key that could not be read back (not: a key that is missing)."""
+
+
 def parse_registry_export(raw, key):
-    """The values of key's own section in a .reg export (see registry_key)."""
+    """The values of key's own section in a .reg export (see registry_key),
+    or None when the export has no section for the key."""
     text = raw.decode("utf-16") if raw[:2] in (b"\xff\xfe", b"\xfe\xff") else raw.decode("latin-1")
     lines, joined = text.replace("\r\n", "\n").split("\n"), []
     for line in lines:
@@ -67,10 +82,11 @@ def parse_registry_export(raw, key):
             joined[-1] = joined[-1][:-1] + line.strip()
         else:
             joined.append(line)
-    values, inside = {}, False
+    values, inside, found = {}, False, False
     for line in joined:
         if line.startswith("["):
             inside = line.strip()[1:-1].lower() == key.lower()
+            found = found or inside
             continue
         m = re.match(r'^(@|"((?:[^"\\]|\\.)*)")=(.*)$', line) if inside else None
         if not m:
@@ -88,24 +104,78 @@ def parse_registry_export(raw, key):
                 values[name] = ("REG_EXPAND_SZ", _registry_text(blob))
             else:
                 values[name] = ("REG_BINARY", blob)
-    return values
+    return values if found else None
+
+
+def _squeezed(text):
+    """The text without any white space: what word wrapping and tab stops
+    leave of a text when it is drawn line by line."""
+    return "".join(text.split())
+
+
+def drawn_text(section, traced):
+    """The whole text of a message box whose trace was cut, read from the
+    strings drawn after it (section: the log from the box's trace to the
+    next box). The box's text control draws its lines one after another on
+    one context and rectangle, each line (or tab column) below or beside
+    the one before; the first such pass whose words begin with the traced
+    text is the box's. Its strings are joined without line ends, so compare
+    the result with _squeezed. None when the log has no such pass (no font
+    trace), or when a drawn string was itself cut."""
+    passes, order = {}, []
+    for m in TEXT_OUT_TRACE.finditer(section):
+        context, x, y, rectangle = m.group(1), int(m.group(2)), int(m.group(3)), m.group(4)
+        key = (context, rectangle)
+        if key not in passes:
+            passes[key] = {"strings": [], "at": None, "done": False, "cut": False}
+            order.append(key)
+        state = passes[key]
+        if state["done"]:
+            continue
+        if state["at"] is not None and (y, x) <= state["at"]:
+            state["done"] = True  # drawn again from the top: a repaint
+            continue
+        state["at"] = (y, x)
+        state["strings"].append(decode_wine_string(m.group(5)))
+        state["cut"] = state["cut"] or m.group(6) != '"'
+    want = _squeezed(traced)
+    for key in order:
+        joined = "".join(passes[key]["strings"])
+        if want and _squeezed(joined).startswith(want):
+            return None if passes[key]["cut"] else joined
+    return None
 
 
 class MessageBox:
-    """One message box as Wine traced it; long texts are cut by Wine (truncated)."""
+    """One message box as Wine traced it. Wine cuts a long text in its trace
+    (truncated); the whole text is then read from the lines the box drew
+    (drawn, when the font trace is on; see drawn_text)."""
 
-    def __init__(self, text, truncated):
+    def __init__(self, text, truncated, drawn=None):
         self.text = text
         self.truncated = truncated
+        self.drawn = drawn
 
     def matches(self, want):
-        """True when the box shows want; a cut text need only agree on its start."""
-        if self.truncated:
-            return want.startswith(self.text) or self.text.startswith(want)
-        return self.text == want
+        """True when the box shows exactly want. For a cut text, want must
+        begin with the traced text (which is exact), and the drawn lines must
+        hold want's words in order with nothing before or after them: white
+        space past the cut is not compared, since the drawing does not keep
+        it. A cut text without drawn lines never matches, since what followed
+        the cut cannot be known."""
+        if not self.truncated:
+            return self.text == want
+        return want.startswith(self.text) and self.drawn is not None and _squeezed(self.drawn) == _squeezed(want)
 
     def __repr__(self):
-        return "MessageBox(%r%s)" % (self.text, ", cut" if self.truncated else "")
+        if not self.truncated:
+            return "MessageBox(%r)" % self.text
+        return "MessageBox(%r, cut, drawn %r)" % (self.text, self.drawn)
+
+
+# Every session made in this process, so that Checks.finish can report the
+# runs that hung even in a test that never passed its session to a step.
+_SESSIONS = []
 
 
 class Result:
@@ -117,7 +187,39 @@ class Result:
 
 
 def parse_boxes(log):
-    return [MessageBox(decode_wine_string(m.group(1)), m.group(2) != '"') for m in MSGBOX_TRACE.finditer(log)]
+    """The message boxes of a log, in order; a cut text with the lines drawn
+    after it, up to the next box."""
+    found = list(MSGBOX_TRACE.finditer(log))
+    boxes = []
+    for index, m in enumerate(found):
+        text, truncated = decode_wine_string(m.group(1)), m.group(2) != '"'
+        end = found[index + 1].start() if index + 1 < len(found) else len(log)
+        boxes.append(MessageBox(text, truncated, drawn_text(log[m.end():end], text) if truncated else None))
+    return boxes
+
+
+def count_boxes(log):
+    """How many message boxes a log shows, without reading their texts."""
+    return log.count("trace:msgbox:MSGBOX_OnInit")
+
+
+class LogReader:
+    """A program's output file read as it grows: only the new bytes are read
+    each time, so polling a long trace stays cheap."""
+
+    def __init__(self, path):
+        self.path = path
+        self.text = ""
+        self.position = 0
+        self.decoder = codecs.getincrementaldecoder("utf-8")(errors="replace")
+
+    def read(self):
+        with open(self.path, "rb") as log:
+            log.seek(self.position)
+            data = log.read()
+        self.position += len(data)
+        self.text += self.decoder.decode(data)
+        return self.text
 
 
 class WineSession:
@@ -137,6 +239,11 @@ class WineSession:
         self.window_frames = window_frames
         self.arch = wine_arch()
         self.loader = WINE_LOADERS[self.arch]
+        # Runs killed at their time bound that nobody expected to hang: each
+        # is a failure that Checks reports (see Checks.report_timeouts).
+        self.unexpected_timeouts = []
+        self.timeouts_seen = []
+        _SESSIONS.append(self)
 
     def __enter__(self):
         self.scratch = tempfile.mkdtemp(prefix="qpk-e2e-")
@@ -147,10 +254,13 @@ class WineSession:
         self._start_display()
         # A scratch home and no menu builder: nothing a test installs can
         # reach the host's desktop or menus. File times are local, so the
-        # zone is fixed for exact comparisons.
+        # zone is fixed for exact comparisons. The message box trace gives
+        # each box's text, cut near 300 characters; the font trace shows
+        # every drawn line, from which a longer box is read whole.
         self.env = dict(os.environ, WINEPREFIX=self.prefix, WINEARCH=self.arch, WINELOADER=self.loader,
                         DISPLAY=self.display, HOME=home, TZ="UTC",
-                        WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d", WINEDEBUG="-all,trace+msgbox")
+                        WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d",
+                        WINEDEBUG="-all,trace+msgbox,trace+font")
         if self.windows_version:
             self.wine(["reg", "add", r"HKCU\Software\Wine", "/v", "Version", "/d", self.windows_version, "/f"])
         if self.window_frames:
@@ -193,17 +303,36 @@ class WineSession:
             raise ValueError("not on drive C: %r" % windows_path)
         return self.drive_c(*[part for part in rest.split("\\") if part])
 
-    def registry_key(self, key):
-        """The values of one registry key, read back with reg export: a dict
-        of name to (type, value), or None when the key does not exist. Types
-        are REG_SZ, REG_EXPAND_SZ, REG_DWORD and REG_BINARY (values as text,
-        int and bytes); the default value is named ""."""
+    def export_registry(self, key):
+        """The bytes of reg export for a key (its full name, HKEY_...) and
+        everything below it, or None when the key does not exist. An export
+        that fails for any other reason raises RegistryReadError: taken for
+        a missing key, it would pass every check that a key has gone."""
         exported = os.path.join(self.scratch, "export.reg")
         if os.path.exists(exported):
             os.remove(exported)
-        if self.wine(["reg", "export", key, exported, "/y"]).returncode != 0 or not os.path.exists(exported):
+        done = self.wine(["reg", "export", key, exported, "/y"])
+        said = (done.stdout + done.stderr).decode("latin-1")
+        if done.returncode == 1 and MISSING_KEY in said and not os.path.exists(exported):
             return None
-        return parse_registry_export(open(exported, "rb").read(), key)
+        if done.returncode != 0 or not os.path.exists(exported):
+            raise RegistryReadError("reg export %s: exit code %r, %r" % (key, done.returncode, said.strip()))
+        return open(exported, "rb").read()
+
+    def registry_key(self, key):
+        """The values of one registry key (its full name), read back with reg
+        export: a dict of name to (type, value), or None when the key does not
+        exist. Types are REG_SZ, REG_EXPAND_SZ, REG_DWORD and REG_BINARY
+        (values as text, int and bytes); the default value is named "". A
+        failed export, or one without the key's own section, raises
+        RegistryReadError."""
+        raw = self.export_registry(key)
+        if raw is None:
+            return None
+        values = parse_registry_export(raw, key)
+        if values is None:
+            raise RegistryReadError("reg export %s wrote no section for the key" % key)
+        return values
 
     def read_links(self, reader, windows_paths):
         """What each shell link holds, read back by the link reader fixture
@@ -278,7 +407,7 @@ class WineSession:
         with open(log_path, "w") as log:
             process = subprocess.Popen(self._command(program, args), env=self.env, stdout=log,
                                        stderr=subprocess.STDOUT, cwd=self.scratch)
-        return Running(self, process, log_path)
+        return Running(self, process, log_path, program)
 
     def find_window(self, name, timeout=30):
         """The X window id of the newest visible window whose name matches the
@@ -344,23 +473,38 @@ class WineSession:
         self._xdotool("click", "--repeat", str(count), "--delay", "80", "1")
         time.sleep(0.3)
 
-    def run(self, program, args=(), answers=(), timeout=60, capture=None):
+    def note_timeout(self, program, timeout, hang_expected):
+        """Notes a run killed at its time bound, with a screenshot of what the
+        screen showed. A program that hangs is broken unless the caller said
+        that a hang is the outcome it wants, so the run is kept as a failure
+        for the next check, step or finish to report."""
+        shot = self.screenshot("timeout-%d" % (len(self.timeouts_seen) + 1))
+        self.timeouts_seen.append(program)
+        what = "%s did not end within %s seconds and was killed; screenshot: %s" % (program, timeout, shot)
+        print(what, file=sys.stderr)
+        if not hang_expected:
+            self.unexpected_timeouts.append(what)
+
+    def run(self, program, args=(), answers=(), timeout=60, capture=None, hang_expected=False):
         """Runs program with args (a list, or a command-line text); answers each message box in turn with the given
         key (Return when the list runs out), after a screenshot labelled with
-        capture when given. Kills the run at the time bound."""
-        log_path = os.path.join(self.scratch, "run.log")
+        capture when given. Kills the run at the time bound; that is a failed
+        check unless hang_expected."""
+        # A file of its own: a process that an earlier run left behind
+        # (Wine's services, say) still writes its trace into that run's file.
+        log_path = os.path.join(self.scratch, "run-%d.log" % time.monotonic_ns())
         with open(log_path, "w") as log:
             process = subprocess.Popen(self._command(program, args), env=self.env, stdout=log,
                                        stderr=subprocess.STDOUT, cwd=self.scratch)
         answered, deadline, timed_out = 0, time.time() + timeout, False
+        reader = LogReader(log_path)
         while process.poll() is None:
             if time.time() > deadline:
                 timed_out = True
-                print("timed out; screenshot: %s" % self.screenshot("timeout"), file=sys.stderr)
+                self.note_timeout(program, timeout, hang_expected)
                 process.send_signal(signal.SIGKILL)
                 break
-            boxes = parse_boxes(open(log_path, errors="replace").read())
-            if len(boxes) > answered:
+            if count_boxes(reader.read()) > answered:
                 time.sleep(0.5)  # let the box map before it gets the key
                 if capture:
                     self.screenshot("%s-box%d" % (capture, answered + 1))
@@ -369,7 +513,7 @@ class WineSession:
                 answered += 1
             time.sleep(0.1)
         process.wait()
-        log = open(log_path, errors="replace").read()
+        log = reader.read()
         return Result(process.returncode, parse_boxes(log), log, timed_out)
 
 
@@ -377,13 +521,15 @@ class Running:
     """A program started with WineSession.start: its output so far, its
     message boxes, and a bounded wait for its end."""
 
-    def __init__(self, session, process, log_path):
+    def __init__(self, session, process, log_path, program):
         self.session = session
         self.process = process
         self.log_path = log_path
+        self.program = program
+        self.reader = LogReader(log_path)
 
     def log(self):
-        return open(self.log_path, errors="replace").read()
+        return self.reader.read()
 
     def boxes(self):
         return parse_boxes(self.log())
@@ -407,23 +553,24 @@ class Running:
 
     def wait_for_box(self, count, timeout=30):
         """Waits until count message boxes have opened; the boxes, or None."""
-        boxes = self.wait_for(lambda: len(self.boxes()) >= count and self.boxes(), timeout)
-        if boxes:
-            time.sleep(0.5)  # let the box map before it gets keys
-        return boxes
+        if not self.wait_for(lambda: count_boxes(self.log()) >= count, timeout):
+            return None
+        time.sleep(0.5)  # let the box map (and draw its lines) before it gets keys
+        return self.boxes()
 
     def answer_box(self, key):
         """Presses key in the newest visible window, the box that just opened."""
         self.session._answer(key)
 
-    def finish(self, timeout=30):
-        """Waits for the end (killing the program at the time bound) and gives its Result."""
+    def finish(self, timeout=30, hang_expected=False):
+        """Waits for the end (killing the program at the time bound) and gives
+        its Result; the kill is a failed check unless hang_expected."""
         timed_out = False
         try:
             self.process.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
             timed_out = True
-            print("timed out; screenshot: %s" % self.session.screenshot("timeout"), file=sys.stderr)
+            self.session.note_timeout(self.program, timeout, hang_expected)
             self.process.send_signal(signal.SIGKILL)
             self.process.wait()
         log = self.log()
@@ -479,13 +626,24 @@ def parse_arguments():
 
 class Checks:
     """Collects failures so one run reports every case, and closes with a
-    'N passed, N failed' line."""
+    'N passed, N failed' line. A run that a session killed at its time bound
+    without the caller expecting a hang is a failure too: it is reported
+    at the next check, at the end of the step, or at the latest by finish,
+    so that no test has to remember to look at Result.timed_out."""
 
     def __init__(self):
         self.passed = 0
         self.failed = 0
 
+    def report_timeouts(self):
+        """Turns every unexpected timeout noted so far into a failed check."""
+        for session in _SESSIONS:
+            while session.unexpected_timeouts:
+                self.failed += 1
+                print("FAIL: %s: %s" % (session.name, session.unexpected_timeouts.pop(0)), file=sys.stderr)
+
     def check(self, condition, what):
+        self.report_timeouts()
         if condition:
             self.passed += 1
         else:
@@ -499,6 +657,7 @@ class Checks:
         return _Step(self, what, wine)
 
     def finish(self):
+        self.report_timeouts()
         print("%d passed, %d failed" % (self.passed, self.failed))
         sys.exit(1 if self.failed else 0)
 
@@ -511,6 +670,7 @@ class _Step:
         return self
 
     def __exit__(self, kind, error, trace):
+        self.checks.report_timeouts()
         if kind is None or not issubclass(kind, Exception):
             return False
         shot = self.wine.screenshot("error-" + re.sub(r"[^A-Za-z0-9]+", "-", self.what)) if self.wine else None
