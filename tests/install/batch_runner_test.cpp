@@ -9,6 +9,7 @@
 #include "platform/system_paths.h"
 
 #include "tests/support/raw_files.h"
+#include "tests/support/distinct_folders.h"
 #include "tests/support/registry_scratch.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +18,6 @@
 
 namespace {
 
-const char* const ShellFolders = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
-const char* const CurrentVersion = "Software\\Microsoft\\Windows\\CurrentVersion";
 const char* const SetupKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Setup";
 
 // A batch run in a scratch directory of its own, with every folder the
@@ -40,33 +39,9 @@ protected:
 
 TEST_F(BatchRunnerTest, EverySetLineCarriesItsVariable)
 {
-    struct Value {
-        HKEY root;
-        const char* key;
-        const char* name;
-        const char* text;
-    };
-    const Value values[] = {
-        { HKEY_LOCAL_MACHINE, SetupKey, "BootDir", "e:\\" },
-        { HKEY_LOCAL_MACHINE, CurrentVersion, "ProgramFilesDir", "R:\\ProgramFiles" },
-        { HKEY_LOCAL_MACHINE, CurrentVersion, "DevicePath", "R:\\Device" },
-        { HKEY_LOCAL_MACHINE, CurrentVersion, "MediaPath", "R:\\Media\\" },
-        { HKEY_CURRENT_USER, ShellFolders, "Favorites", "R:\\Favorites" },
-        { HKEY_LOCAL_MACHINE, ShellFolders, "Common Favorites", "R:\\FavoritesAll" },
-        { HKEY_CURRENT_USER, ShellFolders, "Fonts", "R:\\Fonts" },
-        { HKEY_CURRENT_USER, ShellFolders, "Desktop", "R:\\Desktop" },
-        { HKEY_LOCAL_MACHINE, ShellFolders, "Common Desktop", "R:\\DesktopAll" },
-        { HKEY_CURRENT_USER, ShellFolders, "Personal", "R:\\Documents" },
-        { HKEY_LOCAL_MACHINE, ShellFolders, "Common Documents", "R:\\DocumentsAll" },
-        { HKEY_CURRENT_USER, ShellFolders, "Start Menu", "R:\\StartMenu" },
-        { HKEY_LOCAL_MACHINE, ShellFolders, "Common Start Menu", "R:\\StartMenuAll" },
-        { HKEY_CURRENT_USER, ShellFolders, "Programs", "R:\\Programs" },
-        { HKEY_LOCAL_MACHINE, ShellFolders, "Common Programs", "R:\\ProgramsAll" },
-        { HKEY_CURRENT_USER, ShellFolders, "Startup", "R:\\Startup" },
-        { HKEY_LOCAL_MACHINE, ShellFolders, "Common Startup", "R:\\StartupAll" },
-    };
-    for (const Value& v : values)
-        ASSERT_TRUE(registry.set(v.root, v.key, v.name, v.text)) << v.name;
+    set_distinct_folders(registry);
+    if (HasFatalFailure())
+        return;
     // The test program runs from a drive, so its drive line is not empty.
     ASSERT_NE(program_drive(), 0);
     run.shared_path = "D:\\Shared";

@@ -4,6 +4,7 @@
 #include "install/run_state.h"
 #include "platform/system_locations.h"
 
+#include "tests/support/distinct_folders.h"
 #include "tests/support/registry_scratch.h"
 
 #include <gtest/gtest.h>
@@ -70,33 +71,9 @@ String wine_temp_directory()
 // seen to take the value of its own lookup; the list is in substitution order.
 TEST_F(VariablesTest, EveryTokenInOrderWithItsValue)
 {
-    struct Value {
-        HKEY root;
-        const char* key;
-        const char* name;
-        const char* text;
-    };
-    const Value values[] = {
-        { HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\Setup", "BootDir", "e:\\" },
-        { HKEY_LOCAL_MACHINE, CurrentVersion, "ProgramFilesDir", "R:\\ProgramFiles" },
-        { HKEY_LOCAL_MACHINE, CurrentVersion, "DevicePath", "R:\\Device" },
-        { HKEY_LOCAL_MACHINE, CurrentVersion, "MediaPath", "R:\\Media\\" },
-        { HKEY_CURRENT_USER, ShellFolders, "Favorites", "R:\\Favorites" },
-        { HKEY_LOCAL_MACHINE, ShellFolders, "Common Favorites", "R:\\FavoritesAll" },
-        { HKEY_CURRENT_USER, ShellFolders, "Fonts", "R:\\Fonts" },
-        { HKEY_CURRENT_USER, ShellFolders, "Desktop", "R:\\Desktop" },
-        { HKEY_LOCAL_MACHINE, ShellFolders, "Common Desktop", "R:\\DesktopAll" },
-        { HKEY_CURRENT_USER, ShellFolders, "Personal", "R:\\Documents" },
-        { HKEY_LOCAL_MACHINE, ShellFolders, "Common Documents", "R:\\DocumentsAll" },
-        { HKEY_CURRENT_USER, ShellFolders, "Start Menu", "R:\\StartMenu" },
-        { HKEY_LOCAL_MACHINE, ShellFolders, "Common Start Menu", "R:\\StartMenuAll" },
-        { HKEY_CURRENT_USER, ShellFolders, "Programs", "R:\\Programs" },
-        { HKEY_LOCAL_MACHINE, ShellFolders, "Common Programs", "R:\\ProgramsAll" },
-        { HKEY_CURRENT_USER, ShellFolders, "Startup", "R:\\Startup" },
-        { HKEY_LOCAL_MACHINE, ShellFolders, "Common Startup", "R:\\StartupAll" },
-    };
-    for (const Value& v : values)
-        ASSERT_TRUE(registry.set(v.root, v.key, v.name, v.text)) << v.name;
+    set_distinct_folders(registry);
+    if (HasFatalFailure())
+        return;
     struct Case {
         const char* token;
         String want;
