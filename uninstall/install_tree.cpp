@@ -13,21 +13,13 @@
 #include "platform/system_paths.h"
 #include "uninstall/installed_record.h"
 #include "uninstall/path_removal.h"
+#include "uninstall/removal_guard.h"
 
 namespace {
 
 bool is_dot_entry(const FileInfo& entry)
 {
     return entry.name.equals(String(".")) || entry.name.equals(String(".."));
-}
-
-// True when path lies below directory (both in the same form).
-bool lies_below(const String& path, const String& directory)
-{
-    String prefix = directory;
-    if (!prefix.ends_with('\\'))
-        prefix.append('\\');
-    return path.length() > prefix.length() && path.compare(prefix, false, prefix.length()) == 0;
 }
 
 // Both in short form, so that a record holding either form compares.
@@ -43,7 +35,9 @@ bool only_left(const String& directory, const String& program)
             continue;
         String child = short_path(join_path(directory, entry.name));
         bool is_directory = (entry.attributes & AttributeDirectory) != 0;
-        if (is_directory ? !(lies_below(program, child) && only_left(child, program)) : !paths_equal(child, program))
+        bool allowed = is_directory ? directory_holds(child, program) && only_left(child, program)
+                                    : paths_equal(child, program);
+        if (!allowed)
             return false;
     }
     return true;
@@ -57,9 +51,10 @@ bool is_listed(const String& paths, const String& path)
     return lines.find(line.c_str(), 0, String::IgnoreCase) >= 0;
 }
 
-// Records every file still below the directory, except the running
-// uninstaller and the record itself, which a later run needs.
-void record_files_left(RunState& run, const String& directory, const String& record_path)
+// Records every file still below the directory, except the ones kept (the
+// running uninstaller and the record, which a later run needs; both in
+// short form).
+void record_files_left(RunState& run, const String& directory, const String (&kept)[2])
 {
     FileFinder finder;
     FileInfo entry;
@@ -71,11 +66,11 @@ void record_files_left(RunState& run, const String& directory, const String& rec
         if (entry.attributes & AttributeReparsePoint)
             continue;
         if (entry.attributes & AttributeDirectory) {
-            record_files_left(run, child, record_path);
+            record_files_left(run, child, kept);
             continue;
         }
         String short_child = short_path(child);
-        if (paths_equal(short_child, short_path(program_path())) || paths_equal(short_child, record_path))
+        if (paths_equal(short_child, kept[0]) || paths_equal(short_child, kept[1]))
             continue;
         if (!is_listed(run.uninstall.remaining.text, child))
             record_uninstall_path(run.uninstall.remaining, child.c_str(), UninstallFile);
@@ -94,12 +89,14 @@ void remove_install_tree(RunState& run, const UninstallRecord& record, const Vec
     const String& directory = run.settings.install_directory;
     if (!has_flag(run.product_flags, RemoveInstallDirTree))
         return;
-    if (!is_protected_directory(directory, protected_folders) &&
-        (delete_tree(directory) || only_program_left(directory, program_path())))
+    bool refused = is_protected_directory(directory, protected_folders);
+    if (!refused && (delete_tree(directory) || only_program_left(directory, program_path())))
         return;
     run.uninstall.failure_report.append(
         String::formatted("%s %s\r\n", run.message(MessageNotRemoved), directory.c_str()));
-    if (!is_protected_directory(directory, protected_folders))
-        record_files_left(run, directory, short_path(uninstall_data_path(run)));
+    if (!refused) {
+        const String kept[2] = {short_path(program_path()), short_path(uninstall_data_path(run))};
+        record_files_left(run, directory, kept);
+    }
     rewrite_uninstall_data(run, record);
 }
