@@ -309,15 +309,21 @@ class WineSession:
         that fails for any other reason raises RegistryReadError: taken for
         a missing key, it would pass every check that a key has gone."""
         exported = os.path.join(self.scratch, "export.reg")
-        if os.path.exists(exported):
-            os.remove(exported)
-        done = self.wine(["reg", "export", key, exported, "/y"])
-        said = (done.stdout + done.stderr).decode("latin-1")
-        if done.returncode == 1 and MISSING_KEY in said and not os.path.exists(exported):
-            return None
-        if done.returncode != 0 or not os.path.exists(exported):
-            raise RegistryReadError("reg export %s: exit code %r, %r" % (key, done.returncode, said.strip()))
-        return open(exported, "rb").read()
+        failures = []
+        # A second try covers a reg started while the prefix's last programs
+        # were still ending; a key that cannot be read fails both.
+        for attempt in range(2):
+            if os.path.exists(exported):
+                os.remove(exported)
+            done = self.wine(["reg", "export", key, exported, "/y"])
+            said = (done.stdout + done.stderr).decode("latin-1")
+            if done.returncode == 1 and MISSING_KEY in said and not os.path.exists(exported):
+                return None
+            if done.returncode == 0 and os.path.exists(exported):
+                return open(exported, "rb").read()
+            failures.append("exit code %r, %r" % (done.returncode, said.strip()[-400:]))
+            time.sleep(1)
+        raise RegistryReadError("reg export %s: %s" % (key, "; then ".join(failures)))
 
     def registry_key(self, key):
         """The values of one registry key (its full name), read back with reg
