@@ -61,14 +61,15 @@ def build(host, engine, scratch, name, flags):
 class HeldFile:
     """A product file that exists before the installation and is held open."""
 
-    def __init__(self, wine, holder, product):
+    def __init__(self, wine, holder, product, until_session_end=False):
         self.wine = wine
         self.windows_path = "C:\\Program Files\\%s\\app.txt" % product
         self.host = wine.host_path(self.windows_path)
         os.makedirs(os.path.dirname(self.host), exist_ok=True)
         with open(self.host, "wb") as out:
             out.write(b"old app.txt\r\n")
-        self.running = wine.start(holder, [self.windows_path])
+        options = ["--session"] if until_session_end else []
+        self.running = wine.start(holder, options + [self.windows_path])
         if not self.running.wait_for_output(r"holding", timeout=30):
             raise RuntimeError("the holder did not take the file: %r" % self.running.log())
 
@@ -189,21 +190,24 @@ def check_deferral_98_steps(wine, checks, installer, holder):
 
 def check_automatic_restart(wine, checks, installer, holder):
     """RestartNeeded in automatic mode, on the NT family again: no question,
-    the run ends by itself, and the restart that Wine then performs carries
-    out the pending renames (the value goes). The held file's bytes are not
-    judged here: Wine performs the renames within the engine's restart
-    request, while the holder still runs, so whether they reach the file
-    depends on timing; the NT deferral step checks them after a restart
-    that follows the holder's end."""
+    the run ends by itself within its time, and the restart that Wine then
+    performs carries out the pending renames: the value goes and the held
+    file holds the new bytes. The holder lets the file go at the end of the
+    session, as a real program does before the system restarts."""
     version = windows_version(wine)
     checks.check(version == "winxp", "automatic restart: runs as Windows XP, not %r" % version)
-    held = HeldFile(wine, holder, "Deferred Test")
+    held = HeldFile(wine, holder, "Deferred Test", until_session_end=True)
     result = wine.run(installer, ["/a"], timeout=90)
-    held.release()
     checks.check(ended(result), "automatic restart: exit code %r" % result.exit_code)
     checks.check(result.boxes == [], "automatic restart: no question: %r" % result.boxes)
     gone = wait_until(lambda: pending_renames(wine) is None, 30)
     checks.check(gone, "automatic restart: the pending renames were carried out: %r" % pending_renames(wine))
+    released = held.running.wait_for_output(r"released at the end of the session", timeout=30)
+    checks.check(released, "automatic restart: the holder saw the session end: %r" % held.running.log())
+    placed = wait_until(lambda: held.content() == b"new app.txt\r\n", 30)
+    checks.check(placed, "automatic restart: the held file holds the new bytes: %r" % held.content())
+    checks.check(held.temporaries() == [], "automatic restart: no temporary file left: %r" % held.temporaries())
+    held.release()
 
 
 def wait_until(condition, seconds):
