@@ -152,7 +152,9 @@ def check_systems(wine, checks, installer):
     """ExcludedSystems Win2000 WinXP: refused under XP, installed under 98."""
     result = wine.run(installer, [], timeout=60)
     texts = [box.text for box in result.boxes]
-    checks.check(len(texts) == 1 and "Windows XP" in texts[0], "Windows XP refused: boxes %r" % texts)
+    # Wine's winxp setting is version 5.1 with Service Pack 3, in either architecture.
+    want = filled(DEFAULT_ENGLISH[61], "Old Systems") % "Windows XP Service Pack 3"
+    checks.check(texts == [want], "Windows XP refused: boxes %r, want %r" % (texts, want))
     wine.wine(["reg", "add", r"HKCU\Software\Wine", "/v", "Version", "/d", "win98", "/f"])
     result = wine.run(installer, ["/a"], timeout=60)
     placed = wine.drive_c("Program Files", "Old Systems", "app.txt")

@@ -86,6 +86,7 @@ DEFAULT_ENGLISH = {
     57: "Remove Font",
     58: "Not removed:",
     59: "No program uses the shared file\r\n%s\r\nany more.  Do you want to remove it?",
+    61: "<product> cannot be installed on %s.",
 }
 
 
