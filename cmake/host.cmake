@@ -90,7 +90,9 @@ function(qpk_fuzz_test name)
     DEPENDS ${sources} ${headers}
     COMMENT "Building the ${name} fuzz target with clang++"
     VERBATIM)
-  add_custom_target(${name}_fuzz ALL DEPENDS ${binary})
+  # The target is named apart from its output file, which make would
+  # otherwise take for a dependency of itself and rebuild every time.
+  add_custom_target(${name}_fuzz_target ALL DEPENDS ${binary})
   add_executable(${name}_seeds tests/fuzz/${name}_seeds.cpp)
   target_link_libraries(${name}_seeds maker)
   set(corpus ${CMAKE_BINARY_DIR}/${name}_corpus)
