@@ -32,6 +32,10 @@ static bool apply_option(const String& word, CommandLine& line)
             line.has_product_name = true;
             line.product_name = option_value(word, 2);
         }
+    } else if (has_prefix(word, "L:", 2)) {
+        line.log_file = option_value(word, 2);
+    } else if (word.compare("X", false, All) == 0) {
+        line.deployment_exit_codes = true;
     } else if (has_prefix(word, "R:\"", 3)) {
         line.run_afterwards = word.substring(3, All);
         line.run_afterwards.remove_trailing('"');
@@ -59,11 +63,13 @@ String parse_command_line(String text, CommandLine& line)
 String usage_text(const char* message, const char* program_name)
 {
     return String::formatted(
-        "%s\n\nUsage:\n%s [/a] [/d:\"dir\"] [/n:\"name\"] [/u:\"name\"] [/r:\"program\"]\n\n"
+        "%s\n\nUsage:\n%s [/a] [/d:\"dir\"] [/n:\"name\"] [/u:\"name\"] [/r:\"program\"] [/l:\"file\"] [/x]\n\n"
         "/a                  \tAutomatic mode\n"
         "/d:\"dir\"        \tOverride installation directory\n"
         "/n:\"name\"\tOverride product name\n"
         "/u:\"name\"\tUninstall product by name\r\n"
-        "/r:\"program\"\tRun the specified program after a successful installation",
+        "/r:\"program\"\tRun the specified program after a successful installation\n"
+        "/l:\"file\"\tAppend the log of the run to the file\n"
+        "/x\tExit with 0, 3010, 1641, 1602 or 1603 instead of 1",
         message, program_name);
 }

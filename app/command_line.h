@@ -13,6 +13,10 @@ struct CommandLine {
     bool has_product_name = false;
     String product_name;
     String run_afterwards;
+    // For administrators, both opt-in: /l:"file" names a log that always
+    // gets the run's block, and /x asks for the deployment exit codes.
+    String log_file;
+    bool deployment_exit_codes = false;
 };
 
 // At most this many words minus one are examined; later words are ignored.

@@ -28,6 +28,7 @@ static void set_color_defaults(Settings& settings)
 static void apply_command_line(Settings& settings, const CommandLine& line)
 {
     settings.automatic = line.automatic;
+    settings.log_file = line.log_file;
     if (line.has_directory)
         settings.install_directory = line.directory;
     if (line.has_product_name)
@@ -48,6 +49,8 @@ void run_program(void* instance, const char* arguments)
 
     CommandLine line;
     String error = parse_command_line(text, line);
+    // Taken before a usage error, which then ends with the failure code.
+    settings.deployment_exit_codes = line.deployment_exit_codes;
     if (!error.is_empty())
         usage_error(error.c_str());
     apply_command_line(settings, line);

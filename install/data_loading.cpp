@@ -45,7 +45,7 @@ public:
                                    {number, MessageArgument::character(drive_letter(path.c_str()))}));
         if (!ok_cancel_box(run_, text.c_str(), run_.message(MessageNextVolumeCaption))
             && question_box(run_, run_.message(MessageConfirmCancel), run_.message(MessageQuestionCaption)))
-            exit_program(run_);
+            cancel_program(run_);
         return true;
     }
 

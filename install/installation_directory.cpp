@@ -141,7 +141,7 @@ void ask_for_the_directory(RunState& run)
 {
     for (;;) {
         if (!choose_directory(run))
-            exit_program(run);
+            cancel_program(run);
         String entry = run.settings.install_directory;
         entry.trim();
         if (entry.is_empty())

@@ -5,9 +5,9 @@
 #include "archive/message_numbers.h"
 #include "archive/payload_header.h"
 #include "archive/product_flags.h"
-#include "core/date_format.h"
 #include "core/message_format.h"
 #include "core/result.h"
+#include "install/admin_log.h"
 #include "install/run_state.h"
 #include "platform/file_functions.h"
 #include "platform/path.h"
@@ -18,9 +18,6 @@
 const char* const InstallLogName = "Install.LOG";
 
 namespace {
-
-// The date pattern of the log's header.
-const char* const LogDateFormat = "d-M-yy h:ii:ssap";
 
 String log_path(const RunState& run)
 {
@@ -75,9 +72,10 @@ void finish_installation(RunState& run, bool reinstall, String report)
         report.append(done);
         report.append("\r\n\r\n");
     }
+    String block = installation_log_block(run, reinstall, log_date(), report);
+    append_to_admin_log(run, block);
     if (!failed && !has_flag(run.product_flags, AlwaysWriteLog))
         return;
-    String block = installation_log_block(run, reinstall, now_text(LogDateFormat), report);
     if (append_to_file(path.c_str(), block.c_str(), 0) && open_asked)
         open_log(path);
 }

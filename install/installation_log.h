@@ -16,7 +16,8 @@ String installation_log_block(const RunState& run, bool reinstall, const String&
 // Tells the user how the installation went: with failures, unless in
 // automatic mode, asks whether to show the log; without, shows the
 // completion text unless in automatic mode or NoCompletionMessage, and
-// adds it to report. Then appends the block to the log when there were
-// failures or the product always writes it, and opens the log when the
-// user asked. report is the run's failure report, copied.
+// adds it to report. Then appends the block to the /l log, if named, and
+// to Install.LOG when there were failures or the product always writes
+// it, and opens that log when the user asked. report is the run's failure
+// report, copied.
 void finish_installation(RunState& run, bool reinstall, String report);

@@ -6,6 +6,8 @@
 #include "archive/payload_header.h"
 #include "archive/product_flags.h"
 #include "core/message_format.h"
+#include "install/admin_log.h"
+#include "install/installation_log.h"
 #include "install/run_state.h"
 #include "platform/file_system.h"
 #include "platform/registry.h"
@@ -29,9 +31,10 @@ const InstallScript& script_of(const RunState& run)
 }
 
 // Shows the error box (under the usual rules of automatic mode) and ends
-// the run.
+// the run. The /l log gets the reason, which a silent run shows nowhere else.
 [[noreturn]] void stop_with_error(RunState& run, const String& text)
 {
+    append_to_admin_log(run, installation_log_block(run, false, log_date(), text + "\r\n\r\n"));
     error_box(run, "%s", text.c_str());
     exit_program(run);
 }
@@ -40,7 +43,7 @@ void choose_the_language(RunState& run)
 {
     const Array<String>& names = script_of(run).language_names;
     if (names.count() > 1 && !run.settings.automatic && choose_language(run, names) != DIALOG_ACCEPT)
-        exit_program(run);
+        cancel_program(run);
     run.display_title = run.message(MessageBackgroundTitle);
     repaint_background_window(run);
 }
@@ -94,7 +97,7 @@ void show_texts(RunState& run, TextDialogKind kind, int32_t leading, const Array
             continue;
         replace_placeholders(text, run.settings.product_name.c_str());
         if (show_text_dialog(run, kind, text.c_str()) != DIALOG_ACCEPT)
-            exit_program(run);
+            cancel_program(run);
     }
 }
 
@@ -105,7 +108,7 @@ void welcome_and_agree(RunState& run)
     String version = String::formatted("%.1f", format_version_number(EngineFormatVersion));
     if (welcome_prompt(run.background_window, run.settings.product_name.c_str(), run.message(MessageWelcome),
                        version.c_str()))
-        exit_program(run);
+        cancel_program(run);
     show_texts(run, LicenseDialog, MessageLeadingLicense, script_of(run).license_texts);
     show_texts(run, ReadmeDialog, MessageLeadingReadme, script_of(run).readme_texts);
 }
@@ -135,7 +138,7 @@ void confirm_the_reinstallation(RunState& run)
         text.append("\r\n\r\n");
         text.append(run.message(MessageExistingQuestion));
         if (!question_box(run, text.c_str(), run.message(MessageExistingCaption)))
-            exit_program(run);
+            cancel_program(run);
     }
     run.install.reinstall = true;
     run.settings.install_directory = run.install.existing_location;

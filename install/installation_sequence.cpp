@@ -116,6 +116,17 @@ void record_the_installation(RunState& run)
     destroy_progress_window(run);
 }
 
+// How the run ended, for /x: failures first; a restart needed but not
+// made still counts as success, with its own code.
+ExitCode installation_exit_code(const RunState& run, bool restart_started)
+{
+    if (!run.install.failure_report.is_empty())
+        return ExitFailed;
+    if (restart_started)
+        return ExitRestartStarted;
+    return has_flag(run.product_flags, RestartNeeded) ? ExitRestartNeeded : ExitSucceeded;
+}
+
 bool restart_wanted(RunState& run)
 {
     if (!has_flag(run.product_flags, RestartNeeded))
@@ -146,9 +157,9 @@ void run_installation(RunState& run, const String& run_afterwards)
     bool restart = restart_wanted(run);
     run_install_batch(run, run.archive.parts.script.install_batch3, QuietInstallBatch3);
     remove_empty_folders(run);
-    if (restart)
-        ignore(restart_computer(RestartReboot, false));
-    else if (run.install.failure_report.is_empty() && !run_afterwards.is_empty())
+    bool restart_started = restart && restart_computer(RestartReboot, false);
+    if (!restart && run.install.failure_report.is_empty() && !run_afterwards.is_empty())
         ignore(run_process(run_afterwards.c_str(), 0, nullptr));
+    run.exit_code = installation_exit_code(run, restart_started);
     exit_program(run);
 }

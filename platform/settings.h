@@ -24,4 +24,6 @@ struct Settings {
     Color top_color = 0;            // TopColor
     Color bottom_color = 0;         // BottomColor
     bool mono_color = false;        // MonoColor
+    String log_file;                // /l:"file": the run's block always goes there
+    bool deployment_exit_codes = false;  // /x: exit codes that tell how the run ended
 };

@@ -150,5 +150,5 @@ void pause_progress(UiState& ui, uint32_t milliseconds)
 void confirm_cancel(UiState& ui)
 {
     if (question_box(ui, ui.message(MessageConfirmCancel), ui.message(MessageQuestionCaption)))
-        exit_program(ui);
+        cancel_program(ui);
 }

@@ -29,6 +29,9 @@ struct UiState {
     uint32_t detail_time = 0;                   // when show_detail last painted
     bool detail_shown = false;
     bool cancel_allowed = true;                 // whether the progress window's button cancels
+    // How the run ended, for /x. A run starts as failed, so that every way
+    // out that does not say otherwise (an error, a fatal error) reports it.
+    ExitCode exit_code = ExitFailed;
 
     // The text of message number in the current language, with the
     // placeholders filled in (see message_text).

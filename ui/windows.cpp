@@ -29,10 +29,10 @@ bool pump_messages()
 
 // The libraries loaded at run time are freed here, not from an atexit
 // handler, which may run while the process unloads its DLLs.
-[[noreturn]] static void end_process()
+[[noreturn]] static void end_process(uint32_t code)
 {
     free_loaded_libraries();
-    ExitProcess(1);
+    ExitProcess(code);
 }
 
 void exit_program(UiState& ui)
@@ -48,7 +48,13 @@ void exit_program(UiState& ui)
         ui.background_window = nullptr;
     }
     ignore(pump_messages());
-    end_process();
+    end_process(ui.settings.deployment_exit_codes ? (uint32_t)ui.exit_code : 1u);
+}
+
+void cancel_program(UiState& ui)
+{
+    ui.exit_code = ExitCancelled;
+    exit_program(ui);
 }
 
 void register_fatal_error_state(UiState* ui)
@@ -66,5 +72,5 @@ void exit_after_fatal_error()
     if (fatal_error_state)
         exit_program(*fatal_error_state);
     ignore(pump_messages());
-    end_process();
+    end_process(1);
 }

@@ -1,8 +1,20 @@
 // The run's two windows as owners of message boxes, the message pump and the single exit.
 #pragma once
 
+#include <stdint.h>
+
 // Opaque window handle, so that callers need not see the platform headers.
 typedef struct HWND__* WindowHandle;
+
+// How a run ended, as the process's exit code under /x: the codes that
+// deployment tools know. Without /x every run ends with 1.
+enum ExitCode : uint32_t {
+    ExitSucceeded = 0,
+    ExitCancelled = 1602,
+    ExitFailed = 1603,          // failures in the report, or the run stopped by an error
+    ExitRestartStarted = 1641,
+    ExitRestartNeeded = 3010,   // succeeded; the restart it needs was not made
+};
 
 struct UiState;
 
@@ -14,8 +26,13 @@ WindowHandle message_owner(const UiState& ui);
 // message was left.
 bool pump_messages();
 
-// Closes the run's windows and ends the process with exit code 1. Does not return.
+// Closes the run's windows and ends the process: with the state's exit_code
+// under /x, else with exit code 1. Does not return.
 [[noreturn]] void exit_program(UiState& ui);
+
+// exit_program after the user chose to stop (a dialog cancelled, a
+// question declined): the run ends with ExitCancelled under /x.
+[[noreturn]] void cancel_program(UiState& ui);
 
 // Fatal errors arise at any depth, a failed allocation in the foundation
 // library among them, where no run state is at hand; the entry point names

@@ -5,6 +5,7 @@
 #include "archive/product_flags.h"
 #include "core/message_format.h"
 #include "core/result.h"
+#include "install/admin_log.h"
 #include "install/batch_runner.h"
 #include "install/installation_log.h"
 #include "install/run_state.h"
@@ -43,7 +44,7 @@ void confirm(RunState& run)
     if (run.settings.automatic)
         return;
     if (!question_box(run, run.message(MessageConfirmUninstall), run.message(MessageConfirmUninstallCaption)))
-        exit_program(run);
+        cancel_program(run);
 }
 
 // A batch text of the record runs once: its value goes after the run.
@@ -116,6 +117,8 @@ void remove_record(RunState& run, Registry& key)
 
 void report(RunState& run, bool complete)
 {
+    String logged = complete ? String(run.message(MessageUninstallComplete)) + "\r\n\r\n" : run.uninstall.failure_report;
+    append_to_admin_log(run, uninstallation_log_block(run, log_date(), logged));
     if (run.settings.automatic)
         return;
     if (complete) {
@@ -143,6 +146,7 @@ bool run_uninstall(RunState& run)
     if (complete)
         remove_record(run, key);
     key.close_all();
+    run.exit_code = complete ? ExitSucceeded : ExitFailed;
     report(run, complete);
     return complete;
 }

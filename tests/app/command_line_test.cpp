@@ -52,6 +52,32 @@ TEST(CommandLine, OptionsAndValues)
     }
 }
 
+// The administrators' options: where the log goes and which exit codes.
+TEST(CommandLine, AdministratorOptions)
+{
+    struct AdminCase {
+        const char* in;
+        const char* log;
+        bool exit_codes;
+    };
+    const AdminCase cases[] = {
+        { "/a", "", false },
+        { "/x", "", true },
+        { "-X /a", "", true },
+        { "/l:\"C:\\Logs\\setup log.txt\"", "C:\\Logs\\setup log.txt", false },
+        { "/L:C:\\setup.log /x", "C:\\setup.log", true },
+        { "/l:first /l:second", "second", false },
+        { "/l:", "", false },
+    };
+    for (const AdminCase& c : cases) {
+        SCOPED_TRACE(c.in);
+        CommandLine line;
+        EXPECT_STREQ(parse_command_line(String(c.in), line).c_str(), "");
+        EXPECT_STREQ(line.log_file.c_str(), c.log);
+        EXPECT_EQ(line.deployment_exit_codes, c.exit_codes);
+    }
+}
+
 TEST(CommandLine, Errors)
 {
     struct ErrorCase {
@@ -62,7 +88,8 @@ TEST(CommandLine, Errors)
         { "foo", "Unexpected command line parameter:\nfoo" },
         { "/a C:\\setup", "Unexpected command line parameter:\nC:\\setup" },
         { "\"/a\"", "Unexpected command line parameter:\n\"/a\"" },
-        { "/x", "Illegal command line atom:\nx" },
+        { "/xx", "Illegal command line atom:\nxx" },
+        { "/l", "Illegal command line atom:\nl" },
         { "/ab", "Illegal command line atom:\nab" },
         { "-d", "Illegal command line atom:\nd" },
         { "/r:prog.exe", "Illegal command line atom:\nr:prog.exe" },
@@ -103,10 +130,12 @@ TEST(CommandLine, UsageTextNamesTheProgram)
 {
     String text = usage_text("Product name required", "setup.exe");
     EXPECT_STREQ(text.c_str(),
-        "Product name required\n\nUsage:\nsetup.exe [/a] [/d:\"dir\"] [/n:\"name\"] [/u:\"name\"] [/r:\"program\"]\n\n"
+        "Product name required\n\nUsage:\nsetup.exe [/a] [/d:\"dir\"] [/n:\"name\"] [/u:\"name\"] [/r:\"program\"] [/l:\"file\"] [/x]\n\n"
         "/a                  \tAutomatic mode\n/d:\"dir\"        \tOverride installation directory\n"
         "/n:\"name\"\tOverride product name\n/u:\"name\"\tUninstall product by name\r\n"
-        "/r:\"program\"\tRun the specified program after a successful installation");
+        "/r:\"program\"\tRun the specified program after a successful installation\n"
+        "/l:\"file\"\tAppend the log of the run to the file\n"
+        "/x\tExit with 0, 3010, 1641, 1602 or 1603 instead of 1");
 }
 
 }  // namespace
