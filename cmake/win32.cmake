@@ -124,6 +124,11 @@ target_include_directories(qpklink PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(qpklink ole32)
 set_target_properties(qpklink PROPERTIES SUFFIX .exe)
 
+# A console program that runs a command line and prints its whole exit code,
+# which Wine's own exit status cuts to eight bits.
+add_executable(qpkexit tests/e2e/fixtures/exit_code_reporter.cpp)
+set_target_properties(qpkexit PROPERTIES SUFFIX .exe)
+
 # End-to-end tests: real executables under Wine, driven like a user would.
 file(GLOB E2E_TESTS CONFIGURE_DEPENDS tests/e2e/*_test.py)
 foreach(script ${E2E_TESTS})

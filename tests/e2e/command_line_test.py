@@ -10,12 +10,14 @@ from wine_harness import Checks, WineSession, parse_arguments, wine_arch
 # What file(1) calls the engine of each architecture.
 ENGINE_KINDS = {"win32": "PE32 executable (GUI) Intel 80386", "win64": "PE32+ executable (GUI) x86-64"}
 
-USAGE = ('\n\nUsage:\nquillpack.exe [/a] [/d:"dir"] [/n:"name"] [/u:"name"] [/r:"program"]\n\n'
+USAGE = ('\n\nUsage:\nquillpack.exe [/a] [/d:"dir"] [/n:"name"] [/u:"name"] [/r:"program"] [/l:"file"] [/x]\n\n'
          '/a                  \tAutomatic mode\n'
          '/d:"dir"        \tOverride installation directory\n'
          '/n:"name"\tOverride product name\n'
          '/u:"name"\tUninstall product by name\r\n'
-         '/r:"program"\tRun the specified program after a successful installation')
+         '/r:"program"\tRun the specified program after a successful installation\n'
+         '/l:"file"\tAppend the log of the run to the file\n'
+         '/x\tExit with 0, 3010, 1641, 1602 or 1603 instead of 1')
 
 NO_ARCHIVE = ("This program performs installations and uninstallations.\r\n"
               "There is no installation archive present.\r\n"
@@ -24,7 +26,7 @@ NO_ARCHIVE = ("This program performs installations and uninstallations.\r\n"
 
 CASES = [
     # (arguments, the one box's text)
-    (["/x"], "Illegal command line atom:\nx" + USAGE),
+    (["/y"], "Illegal command line atom:\ny" + USAGE),
     (["foo"], "Unexpected command line parameter:\nfoo" + USAGE),
     (["/u"], "Product name required" + USAGE),
     (["-U"], "Product name required" + USAGE),
