@@ -125,6 +125,16 @@ constexpr int32_t PeSectionAlignmentField = 0x38;    // 32 bits
 constexpr int32_t PeFileAlignmentField = 0x3C;       // 32 bits
 constexpr int32_t PeHeadersSizeField = 0x54;         // SizeOfHeaders, 32 bits
 constexpr int32_t PeChecksumField = 0x58;            // CheckSum, 32 bits
+// The certificate table of a signed file, entry 4 of the data directory: a
+// file offset and a size (not an address), 32 bits each. The directory
+// starts at another offset in PE32 and PE32+; its entry count comes first.
+constexpr int32_t PeCertificateDirectory = 4;
+constexpr int32_t PeDirectoryCountField32 = 0x74;   // NumberOfRvaAndSizes
+constexpr int32_t PeDirectoryCountField64 = 0x84;
+constexpr int32_t PeDirectoryEntrySize = 8;
+constexpr int32_t PeCertificateEntryField32 = PeDirectoryCountField32 + 4 + PeCertificateDirectory * PeDirectoryEntrySize;
+constexpr int32_t PeCertificateEntryField64 = PeDirectoryCountField64 + 4 + PeCertificateDirectory * PeDirectoryEntrySize;
+static_assert(PeCertificateEntryField32 == 0x98 && PeCertificateEntryField64 == 0xA8, "data directory entry 4");
 constexpr int32_t PeSectionCharacteristicsField = 36;
 // The payload section holds initialised data that is only read.
 constexpr uint32_t PayloadSectionCharacteristics = 0x40000040u;

@@ -48,6 +48,38 @@ static void close_section_slot(String& image, const PayloadLocation& location)
     }
 }
 
+// Where the certificate directory entry lies in the head, or -1 when the
+// optional header is of neither kind or has no such entry.
+static int32_t certificate_entry(const String& image, int32_t pe)
+{
+    int32_t magic = image.int32_at(pe + PeOptionalMagicField) & 0xFFFF;
+    bool wide = magic == (int32_t)PeOptionalMagic64;
+    if (!wide && magic != (int32_t)PeOptionalMagic32)
+        return -1;
+    int32_t count = image.int32_at(pe + (wide ? PeDirectoryCountField64 : PeDirectoryCountField32));
+    if (count <= PeCertificateDirectory)
+        return -1;
+    int32_t entry = pe + (wide ? PeCertificateEntryField64 : PeCertificateEntryField32);
+    return entry + PeDirectoryEntrySize <= image.length() ? entry : -1;
+}
+
+// The bytes after the payload to keep: all of them, or those before a
+// certificate table that lies wholly after the payload, whose entry is then
+// zeroed. A table anywhere else is not one that signing wrote; it is kept.
+static int64_t tail_to_keep(String& head, const PayloadLocation& location, int64_t tail_start, int64_t size)
+{
+    int32_t entry = certificate_entry(head, location.pe_offset);
+    if (entry < 0)
+        return size - tail_start;
+    uint32_t offset = (uint32_t)head.int32_at(entry);
+    uint32_t length = (uint32_t)head.int32_at(entry + 4);
+    if (length == 0 || offset < tail_start || (int64_t)offset + length > size)
+        return size - tail_start;
+    ignore(head.put_int32(entry, 0));
+    ignore(head.put_int32(entry + 4, 0));
+    return offset - tail_start;
+}
+
 static void patch_headers(String& image, const PayloadLocation& location)
 {
     int32_t pe = location.pe_offset;
@@ -69,7 +101,7 @@ ArchiveStatus build_uninstaller_image(ImageFile& file, const PayloadLocation& lo
         image.clear();
         return CorruptImageChecksum;
     }
-    int64_t tail = size - head - (int64_t)location.raw_size;
+    int64_t tail = tail_to_keep(image, location, head + (int64_t)location.raw_size, size);
     if (tail > 0 && !append_from_file(file, head + location.raw_size, tail, image)) {
         image.clear();
         return CorruptImageTail;

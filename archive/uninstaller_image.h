@@ -31,7 +31,11 @@ protected:
 // offset lowered by S (the slots after the last receive the bytes that
 // followed the table, as far as the image reaches), and the script's icon
 // block is written at UninstallerIconOffset when that is above 0 and the
-// block fits inside the image. Returns ArchiveOk with image holding the
+// block fits inside the image. A signed installer's certificate table
+// (which lies after the payload, at the end of the file) is left out and
+// its directory entry zeroed: the signature covered the installer, and a
+// copy that carried it would be a program with a broken signature rather
+// than an unsigned one. Returns ArchiveOk with image holding the
 // result, or CorruptImageHead (35), CorruptImageChecksum (40) or
 // CorruptImageTail (42) with image cleared.
 ArchiveStatus build_uninstaller_image(ImageFile& file, const PayloadLocation& location,

@@ -214,4 +214,63 @@ TEST(UninstallerImage, TableMoveStopsAtTheEndOfTheImage)
     }
 }
 
+// A signed installer: the payload last, then 8 bytes of padding and a
+// certificate table of 0x180 bytes at the end, as signing tools append it.
+TEST(UninstallerImage, CertificateTableLeftOut)
+{
+    const SectionSpec sections[] = {
+        {".text", 0x400, 0x1000, 0x400, 0x400},
+        {".data", 0x200, 0x2000, 0x200, 0x800},
+        {".rsrc", 0x200, 0x3000, 0x200, 0xA00},
+        {".qpku", S, 0x4000, S, R},
+    };
+    const uint32_t End = R + S, Certificate = End + 8, Length = 0x180;
+    struct Case {
+        const char* what;
+        uint16_t magic;
+        uint32_t entries;
+        uint32_t offset;
+        uint32_t length;
+        bool left_out;
+    };
+    const Case cases[] = {
+        { "PE32", 0x10B, 16, Certificate, Length, true },
+        { "PE32+", 0x20B, 16, Certificate, Length, true },
+        { "right after the payload", 0x10B, 16, End, Length + 8, true },
+        { "no certificate", 0x10B, 16, 0, 0, false },
+        { "zero length", 0x10B, 16, Certificate, 0, false },
+        { "only four directory entries", 0x10B, 4, Certificate, Length, false },
+        { "another optional header kind", 0x107, 16, Certificate, Length, false },
+        { "inside the head", 0x10B, 16, 0x400, Length, false },
+        { "inside the payload", 0x10B, 16, R + 0x10, Length, false },
+        { "past the end", 0x10B, 16, Certificate, Length + 1, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        String file = pe_image(Pe, 4, OptionalSize, sections, 4, (int32_t)(Certificate + Length));
+        bool wide = c.magic == 0x20B;
+        int32_t entry = Pe + (wide ? 0xA8 : 0x98);
+        file.put_int16(Pe + 0x18, c.magic);
+        file.put_int32(Pe + (wide ? 0x84 : 0x74), c.entries);
+        file.put_int32(entry, c.offset);
+        file.put_int32(entry + 4, c.length);
+        for (uint32_t i = Certificate; i < Certificate + Length; ++i)
+            file.data()[i] = 'C';
+        MemoryImageFile source(file);
+        InstallScript script;
+        String image;
+        ASSERT_EQ(build_uninstaller_image(source, location_of(4, 3), 0, script, image), ArchiveOk);
+        if (c.left_out) {
+            EXPECT_EQ(image.length(), (int32_t)(R + c.offset - End));
+            EXPECT_EQ(image.find_char('C'), -1);
+            EXPECT_EQ(image.int32_at(entry), 0);
+            EXPECT_EQ(image.int32_at(entry + 4), 0);
+        } else {
+            EXPECT_EQ(image.length(), (int32_t)(R + Certificate + Length - End));
+            EXPECT_EQ(image.int32_at(entry), (int32_t)c.offset);
+            EXPECT_EQ(image.int32_at(entry + 4), (int32_t)c.length);
+        }
+    }
+}
+
 }  // namespace
