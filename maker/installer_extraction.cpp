@@ -11,6 +11,8 @@
 #include "maker/maker_record.h"
 #include "maker/script_writer.h"
 
+#include <string.h>
+
 // The level whose script block and data block equal the installer's.
 static bool level_reproduces(const InstallerInspection& in, const String& script, const String& block, int level,
                              bool& data_matches)
@@ -43,17 +45,20 @@ static int find_level(const InstallerInspection& in, RebuildSettings& settings, 
         return 0;
     }
     MakerRecord record;
-    settings.record_present = read_maker_record(in.script.reserved, record);
-    const int tried[] = { settings.record_present ? record.level : EncoderDefaultLevel, 1, 2, 3, 4, 5, 6, 7, 8, 9 };
+    bool recorded = read_maker_record(in.script.reserved, record);
+    const int tried[] = { recorded ? record.level : EncoderDefaultLevel, 1, 2, 3, 4, 5, 6, 7, 8, 9 };
     bool compressed = has_flag(in.script.product_flags, CompressedData);
     bool data_matches = !compressed && archive_checksum(block) == in.header.fields.data_block_checksum;
-    int32_t count = settings.record_present ? 1 : 10;
-    for (int32_t i = 0; i < count; ++i)
-        if (level_reproduces(in, script, block, tried[i], data_matches))
-            return tried[i];
-    differences.append(String(settings.record_present
-                                  ? "the recorded level does not give the installer's blocks again"
-                                  : "no compression level gives the installer's blocks again"));
+    for (int level : tried) {
+        if (level_reproduces(in, script, block, level, data_matches)) {
+            // This maker writes the same record only for its own version
+            // and the level found; any other block is kept as it is.
+            ScriptReservedBlock own = maker_record_block(level);
+            settings.record_present = memcmp(own.bytes, in.script.reserved.bytes, sizeof own.bytes) == 0;
+            return level;
+        }
+    }
+    differences.append(String("no compression level gives the installer's blocks again"));
     return 0;
 }
 

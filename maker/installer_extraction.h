@@ -28,8 +28,9 @@ struct ExtractionResult {
 // project names; and last ExtractedProjectName. Every file is written
 // under a temporary name and renamed once complete, so an interrupted
 // extraction leaves no file that looks complete and no project. The level
-// comes from the maker's record, else from trying the levels until one
-// gives the installer's script and data blocks again. inspection must be
+// is the maker's recorded one when it gives the installer's script and data
+// blocks again, else the first level that does; the reserved block is kept
+// as ReservedBlock unless it is the record this maker writes at that level. inspection must be
 // sound. False, with error set, when a name is refused or a file cannot be
 // written.
 bool extract_installer(const InstallerInspection& inspection, const String& directory, ExtractionResult& result,

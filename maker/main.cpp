@@ -23,7 +23,7 @@ enum ExitCode : int {
 };
 
 static const char usage[] =
-    "usage: qpkmake build PROJECT [-o SETUP.EXE] [--stub STUB] [--level N] [--volume-size N]\n"
+    "usage: qpkmake build PROJECT [-o SETUP.EXE] [--stub STUB] [--level N] [--volume-size N|0]\n"
     "                             [-D NAME=VALUE]... [-q] [--werror]\n"
     "       qpkmake list [--json] SETUP.EXE\n"
     "       qpkmake verify SETUP.EXE\n"
@@ -83,8 +83,8 @@ static bool parse_valued_option(const char* a, const char* value, BuildArguments
             return refuse(error, "--level takes a number from 1 to 9");
         args.settings.level = (int)n;
     } else if (strcmp(a, "--volume-size") == 0) {
-        if (!parse_number(String(value), 4096, 0x7FFFFFFF, n))
-            return refuse(error, "--volume-size takes a number of bytes from 4096 on");
+        if (!parse_number(String(value), 0, 0x7FFFFFFF, n) || (n > 0 && n < 4096))
+            return refuse(error, "--volume-size takes a number of bytes from 4096 on, or 0 for no volumes");
         args.settings.volume_size = n;
     } else if (!parse_define(value, *args.defines.push_back()))
         return refuse(error, String::formatted("-D takes NAME=VALUE, not '%s'", value).c_str());

@@ -17,7 +17,7 @@ struct ProjectExtra {
 // What the rebuild needs beyond the script and the records.
 struct RebuildSettings {
     int level = 0;                      // 1..9; 0: none reproduces the installer's blocks
-    bool record_present = false;        // the script carries the maker's record
+    bool record_present = false;        // the script carries the record this maker writes at level
     int64_t volume_size = 0;            // 0: no volumes
 };
 
