@@ -2,6 +2,7 @@
 again byte for byte; list --json against the text listing; defines; exit
 codes; quiet and redirected output; the output's folder made."""
 import argparse
+import hashlib
 import json
 import os
 import random
@@ -40,7 +41,10 @@ def copy_product(name, scratch):
 
 
 def installer_files(folder):
-    return {name: open(os.path.join(folder, name), "rb").read() for name in sorted(os.listdir(folder))}
+    """Each file's size and digest, which a failed comparison prints briefly."""
+    return {name: (os.path.getsize(os.path.join(folder, name)),
+                   hashlib.sha256(open(os.path.join(folder, name), "rb").read()).hexdigest())
+            for name in sorted(os.listdir(folder))}
 
 
 class Commands(unittest.TestCase):
