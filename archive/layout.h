@@ -55,7 +55,9 @@
 //        checksum covers the image checksum and the image checksum covers it)
 //
 // THE SCRIPT (after unscrambling and decompressing; see archive/script.h for
-// the fields in stream order): ProductFlags first, ScriptEndMarker last.
+// the fields in stream order): ProductFlags first, ScriptEndMarker last. Its
+// 20-byte reserved block holds the maker's record (MakerRecord, below), or
+// anything else: the engine reads it and ignores it.
 //
 // THE DATA BLOCK (as stored: compressed as one codec block when ProductFlags
 // carry CompressedData and its size is not 0; decoded: file count records)
@@ -208,7 +210,27 @@ struct UninstallerIconBlock {
     uint8_t bytes[UninstallerIconSize];
 };
 
+// What the archive maker keeps in the reserved block so that an installer
+// can be rebuilt byte for byte: its own name, its version and the
+// compression level of the script and data blocks. The engine reads the
+// block and ignores it, so installers with and without the record install
+// alike.
+//   +0   maker name, 12 bytes, NUL-padded ("qpkmake")
+//   +12  maker version, u32, hundredths (100 = 1.00)
+//   +16  compression level, u8, 1..9
+//   +17  3 bytes, 0
+constexpr const char MakerRecordName[] = "qpkmake";
+constexpr int32_t MakerRecordNameSize = 12;
+
+struct MakerRecord {
+    char maker[MakerRecordNameSize];
+    uint32_t maker_version;
+    uint8_t level;
+    uint8_t unused[3];
+};
+
 static_assert(sizeof(ScriptReservedBlock) == 20, "the reserved script block is 20 bytes");
+static_assert(sizeof(MakerRecord) == sizeof(ScriptReservedBlock), "the maker's record fills the reserved block");
 static_assert(sizeof(UninstallerIconBlock) == 2216, "the uninstaller icon block is 2216 bytes");
 static_assert(sizeof(DateTime) == 24, "a date-time record is 24 bytes");
 

@@ -70,6 +70,11 @@ endif()
 # sanitizers, reporting fatal errors on stderr.
 add_executable(qpkmake maker/main.cpp)
 target_link_libraries(qpkmake maker)
+# Its commands run as a packager runs them, with the engine and the library
+# of the Windows build (scripts/build makes that tree after this one).
+find_program(PYTHON3 python3 REQUIRED)
+add_test(NAME maker_commands COMMAND ${PYTHON3} ${CMAKE_SOURCE_DIR}/tests/maker/qpkmake_commands_test.py
+  --qpkmake $<TARGET_FILE:qpkmake> --source ${CMAKE_SOURCE_DIR} --windows-build ${CMAKE_SOURCE_DIR}/build/win32)
 qpk_host_tests(platform_tests platform_portable platform/path.cpp platform/version_text.cpp)
 qpk_host_tests(ui_tests ui_portable ui/gradient_bands.cpp ui/bitmap_format.cpp)
 

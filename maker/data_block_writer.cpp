@@ -105,14 +105,15 @@ bool write_data_block(const Vector<PackagedFile>& files, String& block, Vector<i
     return true;
 }
 
-bool store_data_block(const String& block, bool compressed, int level, String& stored, String& error)
+bool store_data_block(const String& block, bool compressed, int level, String& stored, String& error,
+                      EncoderProgress* progress)
 {
     if (!compressed || block.is_empty()) {
         stored = block;
         return true;
     }
     String out;
-    if (!compress(block.c_str(), block.length(), level, out)) {
+    if (!compress(block.c_str(), block.length(), level, out, progress)) {
         error = "the data block cannot be compressed";
         return false;
     }

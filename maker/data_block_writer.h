@@ -3,6 +3,7 @@
 
 #include "core/string.h"
 #include "core/vector.h"
+#include "maker/encoder.h"
 #include "maker/packaged_file.h"
 
 #include <stdint.h>
@@ -20,6 +21,7 @@ bool write_data_block(const Vector<PackagedFile>& files, String& block, Vector<i
 
 // The data block as it is stored: compressed as one codec block at level
 // when compressed is set and the block is not empty, otherwise the block
-// itself. False, with error set and stored unchanged, when it cannot be
-// compressed.
-bool store_data_block(const String& block, bool compressed, int level, String& stored, String& error);
+// itself; progress, when given, hears of the compression. False, with error
+// set and stored unchanged, when it cannot be compressed.
+bool store_data_block(const String& block, bool compressed, int level, String& stored, String& error,
+                      EncoderProgress* progress = nullptr);

@@ -420,7 +420,20 @@ struct Encoder {
     int32_t literal_start;    // first byte of the literal run being collected
     int32_t run_start;        // the run of equal bytes last measured
     int32_t run_end;
+    EncoderProgress* progress;  // null: nobody watches
+    int32_t next_report;      // the position after which progress hears next
 };
+
+// How often a watcher hears of the encoder: after about every megabyte.
+static const int32_t ProgressStep = 1 << 20;
+
+static inline void report_progress(Encoder& e, int32_t pos)
+{
+    if (e.progress && pos >= e.next_report) {
+        e.progress->encoded(pos, (int64_t)(e.sink.length + e.sink.count / 8));
+        e.next_report = pos + ProgressStep;
+    }
+}
 
 // The number of bytes equal to data[pos] from pos on; remembers the run so
 // that positions inside it cost nothing.
@@ -516,6 +529,7 @@ static void lazy_parse(Encoder& e)
 {
     int32_t pos = 0;
     while (pos < e.size) {
+        report_progress(e, pos);
         finder_index_to(e.finder, pos + 1);
         Choice c = best_choice(e, pos);
         if (c.gain <= 0) {
@@ -677,14 +691,16 @@ static void optimal_parse(Encoder& e)
     OptimalNodes nodes;
     nodes_open(nodes);
     int32_t pos = 0;
-    while (pos < e.size)
+    while (pos < e.size) {
+        report_progress(e, pos);
         pos = optimal_stretch(e, nodes, pos);
+    }
     nodes_close(nodes);
 }
 
 // ---------------------------------------------------------------------------
 
-bool compress(const void* data, int32_t size, int level, String& out)
+bool compress(const void* data, int32_t size, int level, String& out, EncoderProgress* progress)
 {
     if (size < 0 || (size > 0 && !data))
         return false;
@@ -695,6 +711,8 @@ bool compress(const void* data, int32_t size, int level, String& out)
     e.settings = encoder_settings[level];
     e.literal_start = 0;
     e.run_start = e.run_end = 0;
+    e.progress = progress;
+    e.next_report = ProgressStep;
     e.sink = { nullptr, 0, 0, 0, 0 };
     sink_reserve(e.sink, (size_t)size + (size_t)size / 16 + 64);
     sink_put(e.sink, CodecMagic, 32);

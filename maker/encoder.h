@@ -34,11 +34,23 @@ constexpr int EncoderFastestLevel = 1;
 constexpr int EncoderDefaultLevel = 3;
 constexpr int EncoderBestLevel = 9;
 
+// Hears how far a compression has got, so that a long one can be shown
+// moving: the input bytes done and the output bytes written so far, after
+// about every megabyte of input.
+class EncoderProgress {
+public:
+    virtual void encoded(int64_t input_done, int64_t output_written) = 0;
+
+protected:
+    ~EncoderProgress() {}
+};
+
 // Compresses size bytes at data into a complete block: the 8-byte header with
 // the uncompressed size, then the bit stream. A level outside 1..9 is clamped.
 // On success out holds the block; it is unchanged when size is negative or the
 // block would exceed the largest String. data may be null only for size 0.
-bool compress(const void* data, int32_t size, int level, String& out);
+// progress, when given, hears of the work as it goes.
+bool compress(const void* data, int32_t size, int level, String& out, EncoderProgress* progress = nullptr);
 
 // As above for the whole of input; an empty String on failure.
 String compress(const String& input, int level = EncoderDefaultLevel);

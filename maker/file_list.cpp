@@ -127,9 +127,10 @@ static bool read_one(const Project& project, const FileSpec& spec, const String&
 }
 
 bool collect_files(const Project& project, int64_t clamp_seconds, Vector<PackagedFile>& files,
-                   int64_t& newest_seconds, String& error)
+                   int64_t& newest_seconds, String& error, BuildProgress* progress)
 {
     newest_seconds = -1;
+    int64_t bytes = 0;
     for (int32_t i = 0; i < project.files.count(); ++i) {
         const FileSpec& spec = *project.files.get(i);
         Vector<String> paths, names;
@@ -142,6 +143,9 @@ bool collect_files(const Project& project, int64_t clamp_seconds, Vector<Package
                 || !read_one(project, spec, *paths.get(j), clamp_seconds, file, seconds, error))
                 return false;
             newest_seconds = seconds > newest_seconds ? seconds : newest_seconds;
+            bytes += file.contents.length();
+            if (progress)
+                progress->file_read(files.count(), bytes);
         }
     }
     return true;

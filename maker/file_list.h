@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/vector.h"
+#include "maker/build_progress.h"
 #include "maker/packaged_file.h"
 #include "maker/project.h"
 
@@ -20,8 +21,9 @@ bool wildcard_match(const char* pattern, const char* name);
 // time in the building machine's local time (local_date_time), no later
 // than clamp_seconds when that is not negative (the SOURCE_DATE_EPOCH
 // convention). newest_seconds receives the newest time
-// recorded (-1 without files). False, with error naming the project file
-// and line, when a source cannot be read, a wildcard matches nothing or a
-// name would leave the installation directory (is_contained_name).
+// recorded (-1 without files). progress, when given, hears of every file
+// read. False, with error naming the project file and line, when a source
+// cannot be read, a wildcard matches nothing or a name would leave the
+// installation directory (is_contained_name).
 bool collect_files(const Project& project, int64_t clamp_seconds, Vector<PackagedFile>& files,
-                   int64_t& newest_seconds, String& error);
+                   int64_t& newest_seconds, String& error, BuildProgress* progress = nullptr);

@@ -12,6 +12,10 @@
 #include <string.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <utime.h>
+#ifdef _WIN32
+#include <io.h>
+#endif
 
 static void set_error(String& error, const char* what, const char* path)
 {
@@ -59,6 +63,88 @@ bool write_host_file(const char* path, const String& contents, String& error)
     if (!ok)
         set_error(error, "cannot write", path);
     return ok;
+}
+
+// The Windows C library's mkdir takes no permissions.
+static int make_one_directory(const char* path)
+{
+#ifdef _WIN32
+    return mkdir(path);
+#else
+    return mkdir(path, 0777);
+#endif
+}
+
+bool make_host_directories(const String& path, String& error)
+{
+    for (int32_t i = 1; i <= path.length(); ++i) {
+        char c = path.char_at(i);
+        if (c != '/' && c != '\\' && c != 0)
+            continue;
+        String part = path.substring(0, i);
+        if (part.last_char() == ':' || is_host_directory(part.c_str()))
+            continue;
+        if (make_one_directory(part.c_str()) != 0 && !is_host_directory(part.c_str())) {
+            set_error(error, "cannot create the folder", part.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool write_host_file_whole(const char* path, const String& contents, String& error)
+{
+    String part = String(path) + ".part";
+    if (!write_host_file(part.c_str(), contents, error))
+        return false;
+    // Windows renames only onto a name that is free.
+    remove(path);
+    if (rename(part.c_str(), path) != 0) {
+        set_error(error, "cannot rename the finished file to", path);
+        remove(part.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool set_host_file_time(const char* path, int64_t seconds, String& error)
+{
+    struct utimbuf times;
+    times.actime = (time_t)seconds;
+    times.modtime = (time_t)seconds;
+    if (utime(path, &times) != 0) {
+        set_error(error, "cannot set the time of", path);
+        return false;
+    }
+    return true;
+}
+
+bool make_host_file_read_only(const char* path, String& error)
+{
+    struct stat info;
+    if (stat(path, &info) != 0 || chmod(path, (int)(info.st_mode & ~(S_IWUSR | S_IWGRP | S_IWOTH))) != 0) {
+        set_error(error, "cannot make read-only", path);
+        return false;
+    }
+    return true;
+}
+
+bool seconds_of_local_time(const DateTime& time, int64_t& seconds)
+{
+    struct tm parts;
+    memset(&parts, 0, sizeof parts);
+    parts.tm_year = time.year - 1900;
+    parts.tm_mon = time.month - 1;
+    parts.tm_mday = time.day;
+    parts.tm_hour = time.hour;
+    parts.tm_min = time.minute;
+    parts.tm_sec = time.second;
+    parts.tm_isdst = -1;
+    time_t moment = mktime(&parts);
+    if (moment == (time_t)-1)
+        return false;
+    seconds = (int64_t)moment;
+    return true;
 }
 
 DateTime local_date_time(int64_t seconds)

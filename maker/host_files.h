@@ -17,6 +17,26 @@ bool read_host_file(const char* path, String& contents, String& error);
 // Creates or replaces the file with the bytes.
 bool write_host_file(const char* path, const String& contents, String& error);
 
+// Creates the directory and every missing parent of it ('/' or '\\'
+// separate the parts); true when it exists afterwards.
+bool make_host_directories(const String& path, String& error);
+
+// Writes the file under a temporary name beside it ("<path>.part") and
+// renames it to path only once every byte is written, so that an
+// interrupted write never leaves a file at path that looks complete.
+bool write_host_file_whole(const char* path, const String& contents, String& error);
+
+// Sets the file's modification (and access) time, in seconds since 1970.
+bool set_host_file_time(const char* path, int64_t seconds, String& error);
+
+// Takes away every write permission (the read-only attribute on Windows).
+bool make_host_file_read_only(const char* path, String& error);
+
+// The seconds since 1970 of a local date and time on the building machine,
+// the inverse of local_date_time. False when the C library cannot convert
+// it.
+bool seconds_of_local_time(const DateTime& time, int64_t& seconds);
+
 // The file's last modification time in seconds since 1970 (UTC). On
 // failure seconds is unchanged.
 bool host_file_time(const char* path, int64_t& seconds, String& error);

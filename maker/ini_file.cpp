@@ -1,8 +1,11 @@
 // Reading an INI-style text into sections of numbered lines.
 #include "maker/ini_file.h"
 
-static void split_value(IniLine& line)
+void split_ini_line(IniLine& line)
 {
+    line.has_value = false;
+    line.key.clear();
+    line.value.clear();
     int32_t equals = line.text.find_char('=');
     if (equals < 0)
         return;
@@ -43,7 +46,7 @@ bool parse_ini(const String& text, Vector<IniSection>& sections, int32_t& error_
         IniLine* entry = sections.back()->lines.push_back();
         entry->number = number;
         entry->text = line;
-        split_value(*entry);
+        split_ini_line(*entry);
     }
     return true;
 }

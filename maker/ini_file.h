@@ -29,4 +29,7 @@ struct IniSection {
 // A line outside every section, or a header without its closing ']', is an
 // error: false, with error_line and error set and sections holding what was
 // read before it.
+// Sets the line's key and value from its text, as parse_ini does.
+void split_ini_line(IniLine& line);
+
 bool parse_ini(const String& text, Vector<IniSection>& sections, int32_t& error_line, String& error);

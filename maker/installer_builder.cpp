@@ -8,6 +8,7 @@
 #include "maker/data_block_writer.h"
 #include "maker/encoder.h"
 #include "maker/file_list.h"
+#include "maker/maker_record.h"
 #include "maker/host_files.h"
 #include "maker/packaged_file.h"
 #include "maker/payload_writer.h"
@@ -42,14 +43,16 @@ static bool build_parts(Project& project, const BuildSettings& settings, int lev
     Vector<PackagedFile> files;
     int64_t newest = -1;
     String block;
-    if (!collect_files(project, epoch, files, newest, error)
+    if (!collect_files(project, epoch, files, newest, error, settings.progress)
         || !write_data_block(files, block, parts.file_sizes, error)
         || !store_data_block(block, has_flag(project.script.product_flags, CompressedData), level,
-                             parts.stored_data, error))
+                             parts.stored_data, error, settings.progress))
         return false;
     file_count = files.count();
     fill_in_script(project, settings, parts.stored_data, newest);
     parts.volume_serial = project.script.volume_serial;
+    if (!project.reserved_block_given)
+        project.script.reserved = maker_record_block(level);
     String script;
     return write_script(project.script, script, error)
         && encode_script_block(script, level, parts.script_block, parts.script_checksum, error);

@@ -3,6 +3,7 @@
 
 #include "core/string.h"
 #include "core/vector.h"
+#include "maker/build_progress.h"
 #include "maker/project.h"
 
 #include <stdint.h>
@@ -22,6 +23,7 @@ struct BuildSettings {
     String output_path;            // the installer's path; its stem names the volumes by default
     int level = -1;                // compression level; -1: the project's, else EncoderDefaultLevel
     int64_t volume_size = -1;      // at most this many bytes per file; -1: the project's; 0: no volumes
+    BuildProgress* progress = nullptr;  // hears of the files read and the compression; may be null
 };
 
 // Builds the installer from the project (whose files are read now) and the

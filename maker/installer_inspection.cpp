@@ -192,6 +192,10 @@ static bool report_volumes(InstallerInspection& in, const HostVolumes& volumes, 
         const FoundVolume& v = *volumes.found.get(i);
         int32_t n = v.length - (int32_t)sizeof(VolumeHeader);
         missing -= n;
+        InspectedVolume& taken = *in.volumes.push_back();
+        taken.path = v.name;
+        taken.serial = v.serial;
+        taken.data_bytes = n;
         step(in, "volume file", ArchiveOk, String::formatted("%s: serial %d, %d bytes", v.name.c_str(), v.serial, n));
     }
     if (code == ArchiveOk)

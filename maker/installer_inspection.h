@@ -24,6 +24,13 @@ struct InspectionStep {
     bool warning = false;       // a difference the engine does not stop for
 };
 
+// A volume file the data block was assembled from.
+struct InspectedVolume {
+    String path;                // beside the installer
+    int32_t serial = 0;
+    int32_t data_bytes = 0;     // of the data block, after the serial
+};
+
 // Everything read from an installer: the parts the engine's reader gives,
 // then the data block and its records. Fields after the first failed check
 // hold what was read before it.
@@ -32,6 +39,7 @@ struct InstallerInspection : InstallerParts {
     String bytes;                       // the whole installer file
     DataBlock data;                     // assembled with the volumes, then decoded
     Vector<PackagedFile> files;
+    Vector<InspectedVolume> volumes;    // those taken, in order
     Vector<InspectionStep> steps;
     int32_t failure = 0;                // the code of the failed check; 0 when sound
 };

@@ -3,6 +3,7 @@
 
 #include "archive/layout.h"
 #include "archive/product_flags.h"
+#include "maker/maker_record.h"
 #include "maker/name_tables.h"
 #include "maker/pe_section.h"
 
@@ -31,14 +32,14 @@ String quoted_text(const String& text, int32_t max)
     return out;
 }
 
-static String time_text(const DateTime& t)
+String listed_time(const DateTime& t)
 {
     if (!t.is_set())
         return String("(none)");
     return String::formatted("%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
 }
 
-static String color_text(uint32_t c)
+String listed_color(uint32_t c)
 {
     return String::formatted("#%02X%02X%02X", c & 0xFF, c >> 8 & 0xFF, c >> 16 & 0xFF);
 }
@@ -81,11 +82,23 @@ static void print_texts(FILE* out, const InstallScript& s)
     print_field(out, "UninstallerName", quoted_text(s.uninstaller_name));
 }
 
+// Who built the installer, from the maker's record in the reserved block.
+static void print_maker(FILE* out, const InstallScript& s)
+{
+    MakerRecord record;
+    if (read_maker_record(s.reserved, record))
+        print_field(out, "Maker", String::formatted("%s %u.%02u, compression level %u", record.maker,
+                                                     record.maker_version / 100, record.maker_version % 100,
+                                                     record.level));
+    else
+        print_field(out, "Maker", String("(no record)"));
+}
+
 static void print_environment(FILE* out, const InstallScript& s)
 {
-    print_field(out, "TitleColor", color_text(s.title_color));
-    print_field(out, "TopColor", color_text(s.top_color));
-    print_field(out, "BottomColor", color_text(s.bottom_color));
+    print_field(out, "TitleColor", listed_color(s.title_color));
+    print_field(out, "TopColor", listed_color(s.top_color));
+    print_field(out, "BottomColor", listed_color(s.bottom_color));
     print_field(out, "BackgroundBitmap", String::formatted("%d bytes", s.background_bitmap.length()));
     if (has_flag(s.product_flags, RequiresMaster))
         print_field(out, "MasterProduct", quoted_text(s.master_product));
@@ -96,6 +109,7 @@ static void print_environment(FILE* out, const InstallScript& s)
     for (int32_t i = 0; i < 5; ++i)
         print_field(out, names[i], quoted_text(*batches[i], 60));
     print_field(out, "ExcludedSystems", names_of_bits(system_kind_names, s.excluded_systems));
+    print_maker(out, s);
     print_field(out, "VolumeSerial", String::formatted("%d", s.volume_serial));
     print_field(out, "UninstallerIconOffset", String::formatted("%d", s.uninstaller_icon_offset));
 }
@@ -141,7 +155,7 @@ static void print_script(FILE* out, const InstallScript& s)
     print_field(out, "ProgressPause", String::formatted("%u ms", s.progress_pause));
     print_field(out, "ShortcutMode", String::formatted("%u (%s)", s.shortcut_mode,
                                                        s.shortcut_mode == 1 ? "AllUsers" : "CurrentUser"));
-    print_field(out, "UninstallerTime", time_text(s.uninstaller_time));
+    print_field(out, "UninstallerTime", listed_time(s.uninstaller_time));
     print_texts(out, s);
     print_environment(out, s);
     print_records(out, s);
@@ -156,13 +170,22 @@ static void print_files(FILE* out, const InstallerInspection& in)
         const char* kind = name_of_value(file_kind_names, f.kind);
         const char* overwrite = name_of_value(overwrite_mode_names, f.flags & FileFlagOverwriteMask);
         fprintf(out, "  %3d %10d  %s  %s  kind %s  overwrite %s  flags %s  attributes %s\n", i + 1,
-                f.contents.length(), time_text(f.file_time).c_str(), quoted_text(f.name).c_str(),
+                f.contents.length(), listed_time(f.file_time).c_str(), quoted_text(f.name).c_str(),
                 kind ? kind : "?", overwrite, names_of_bits(file_flag_names, f.flags & ~FileFlagOverwriteMask).c_str(),
                 names_of_bits(file_attribute_names, f.attributes).c_str());
         if (!f.text.is_empty() || !f.icon_file.is_empty() || !f.arguments.is_empty() || !f.destination.is_empty())
             fprintf(out, "      text %s  icon %s  arguments %s  destination %s\n", quoted_text(f.text).c_str(),
                     quoted_text(f.icon_file).c_str(), quoted_text(f.arguments).c_str(),
                     quoted_text(f.destination).c_str());
+    }
+}
+
+static void print_volumes(FILE* out, const InstallerInspection& in)
+{
+    fprintf(out, "Volumes (%d)\n", in.volumes.count());
+    for (int32_t i = 0; i < in.volumes.count(); ++i) {
+        const InspectedVolume& v = *in.volumes.get(i);
+        fprintf(out, "  %3d %10d  serial %d  %s\n", FirstVolumeNumber + i, v.data_bytes, v.serial, v.path.c_str());
     }
 }
 
@@ -193,8 +216,10 @@ void print_listing(FILE* out, const InstallerInspection& in)
         print_header(out, in);
     if (reached(in, "script fields"))
         print_script(out, in.script);
-    if (reached(in, "file records"))
+    if (reached(in, "file records")) {
         print_files(out, in);
+        print_volumes(out, in);
+    }
     if (const InspectionStep* failed = failed_step(in))
         fprintf(out, "FAILED: %s (code %d): %s\n", failed->name.c_str(), failed->code, failed->detail.c_str());
 }

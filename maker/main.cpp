@@ -1,10 +1,13 @@
-// qpkmake, the archive maker: builds installers from project files, lists and verifies them.
+// qpkmake, the archive maker: builds installers from project files, lists, verifies and extracts them.
 #include "core/string.h"
 #include "maker/encoder.h"
 #include "maker/host_files.h"
 #include "maker/installer_builder.h"
+#include "maker/installer_extraction.h"
 #include "maker/installer_inspection.h"
 #include "maker/installer_report.h"
+#include "maker/pe_section.h"
+#include "maker/progress_line.h"
 #include "maker/project.h"
 #include "maker/project_file_path.h"
 #include "maker/project_values.h"
@@ -12,16 +15,30 @@
 #include <stdio.h>
 #include <string.h>
 
+// The exit codes every command keeps, which scripts and CI jobs test.
+enum ExitCode : int {
+    ExitSuccess = 0,
+    ExitUsage = 1,      // the command line is wrong
+    ExitBadInput = 2,   // the project or its files are wrong (build); the installer is damaged (list, verify, extract)
+};
+
 static const char usage[] =
-    "usage: qpkmake build PROJECT [-o SETUP.EXE] [--stub STUB] [--level N] [--volume-size N]\n"
-    "       qpkmake list SETUP.EXE\n"
+    "usage: qpkmake build PROJECT [-o SETUP.EXE] [--stub STUB] [--level N] [--volume-size N|0]\n"
+    "                             [-D NAME=VALUE]... [-q] [--werror]\n"
+    "       qpkmake list [--json] SETUP.EXE\n"
     "       qpkmake verify SETUP.EXE\n"
-    "       qpkmake uninstaller SETUP.EXE UNINSTALL.EXE\n";
+    "       qpkmake extract SETUP.EXE DIR [-q]\n"
+    "       qpkmake uninstaller SETUP.EXE UNINSTALL.EXE\n"
+    "\n"
+    "-D NAME=VALUE sets ${NAME} in the project's values (${ENV:NAME} reads the environment);\n"
+    "-q prints errors only; --werror makes the project's warnings errors.\n"
+    "Exit codes: 0 success; 1 usage error; 2 the project or its files are wrong (build)\n"
+    "or the installer is damaged (list, verify, extract).\n";
 
 static int fail_usage(const char* why)
 {
     fprintf(stderr, "qpkmake: %s\n%s", why, usage);
-    return 2;
+    return ExitUsage;
 }
 
 // The engine stub beside qpkmake (the Windows build keeps both in one
@@ -42,6 +59,9 @@ struct BuildArguments {
     const char* project = nullptr;
     String stub;
     BuildSettings settings;
+    Vector<ProjectDefine> defines;
+    bool quiet = false;
+    bool warnings_are_errors = false;
 };
 
 static bool refuse(String& error, const char* text)
@@ -50,25 +70,43 @@ static bool refuse(String& error, const char* text)
     return false;
 }
 
+// The options that take a value; false with error set when one is wrong.
+static bool parse_valued_option(const char* a, const char* value, BuildArguments& args, String& error)
+{
+    int64_t n = 0;
+    if (strcmp(a, "-o") == 0)
+        args.settings.output_path = value;
+    else if (strcmp(a, "--stub") == 0)
+        args.stub = value;
+    else if (strcmp(a, "--level") == 0) {
+        if (!parse_number(String(value), EncoderFastestLevel, EncoderBestLevel, n))
+            return refuse(error, "--level takes a number from 1 to 9");
+        args.settings.level = (int)n;
+    } else if (strcmp(a, "--volume-size") == 0) {
+        if (!parse_number(String(value), 0, 0x7FFFFFFF, n) || (n > 0 && n < 4096))
+            return refuse(error, "--volume-size takes a number of bytes from 4096 on, or 0 for no volumes");
+        args.settings.volume_size = n;
+    } else if (!parse_define(value, *args.defines.push_back()))
+        return refuse(error, String::formatted("-D takes NAME=VALUE, not '%s'", value).c_str());
+    return true;
+}
+
 static bool parse_build_arguments(int argc, char** argv, BuildArguments& args, String& error)
 {
+    const char* valued[] = { "-o", "--stub", "--level", "--volume-size", "-D" };
     for (int i = 2; i < argc; ++i) {
         const char* a = argv[i];
-        bool has_value = i + 1 < argc;
-        int64_t n = 0;
-        if (strcmp(a, "-o") == 0 && has_value)
-            args.settings.output_path = argv[++i];
-        else if (strcmp(a, "--stub") == 0 && has_value)
-            args.stub = argv[++i];
-        else if (strcmp(a, "--level") == 0 && has_value) {
-            if (!parse_number(String(argv[++i]), EncoderFastestLevel, EncoderBestLevel, n))
-                return refuse(error, "--level takes a number from 1 to 9");
-            args.settings.level = (int)n;
-        } else if (strcmp(a, "--volume-size") == 0 && has_value) {
-            if (!parse_number(String(argv[++i]), 4096, 0x7FFFFFFF, n))
-                return refuse(error, "--volume-size takes a number of bytes from 4096 on");
-            args.settings.volume_size = n;
-        } else if (a[0] != '-' && !args.project)
+        bool takes_value = false;
+        for (const char* option : valued)
+            takes_value = takes_value || strcmp(a, option) == 0;
+        if (takes_value && i + 1 < argc) {
+            if (!parse_valued_option(a, argv[++i], args, error))
+                return false;
+        } else if (strcmp(a, "-q") == 0)
+            args.quiet = true;
+        else if (strcmp(a, "--werror") == 0)
+            args.warnings_are_errors = true;
+        else if (a[0] != '-' && !args.project)
             args.project = a;
         else
             return refuse(error, String::formatted("unexpected argument '%s'", a).c_str());
@@ -84,8 +122,8 @@ static String default_output(const Project& project)
 }
 
 // Reads the project and the engine stub. The project's warnings (what the
-// installer will ignore) go to stderr as soon as it is read; the build goes
-// on after them.
+// installer will ignore) go to stderr as soon as it is read and the build
+// goes on after them, unless they are to count as errors.
 static bool load_inputs(BuildArguments& args, const char* program, Project& project, String& stub,
                         String& error)
 {
@@ -93,11 +131,28 @@ static bool load_inputs(BuildArguments& args, const char* program, Project& proj
         args.stub = default_stub(program);
     if (args.stub.is_empty())
         return refuse(error, "no engine stub found; name one with --stub");
+    project.defines = args.defines;
     if (!load_project(args.project, project, error))
         return false;
+    const char* kind = args.warnings_are_errors ? "error" : "warning";
     for (int32_t i = 0; i < project.warnings.count(); ++i)
-        fprintf(stderr, "qpkmake: warning: %s\n", project.warnings.get(i)->c_str());
+        if (!args.quiet || args.warnings_are_errors)
+            fprintf(stderr, "qpkmake: %s: %s\n", kind, project.warnings.get(i)->c_str());
+    if (args.warnings_are_errors && project.warnings.count() > 0)
+        return refuse(error, String::formatted("%d warnings, which --werror makes errors", project.warnings.count())
+                                 .c_str());
     return read_host_file(args.stub.c_str(), stub, error);
+}
+
+static void report_built(const BuildArguments& args, const BuiltInstaller& built)
+{
+    if (args.quiet)
+        return;
+    printf("wrote %s: %d bytes, %d files, data block %d bytes, %d volume files\n",
+           args.settings.output_path.c_str(), built.installer.length(), built.file_count, built.data_block_size,
+           built.volumes.count());
+    for (int32_t i = 0; i < built.volume_names.count(); ++i)
+        printf("wrote %s: %d bytes\n", built.volume_names.get(i)->c_str(), built.volumes.get(i)->length());
 }
 
 static int run_build(int argc, char** argv)
@@ -108,35 +163,83 @@ static int run_build(int argc, char** argv)
         return fail_usage(error.c_str());
     Project project;
     String stub;
+    ProgressLine progress(stderr);
+    if (!args.quiet && is_terminal(stderr))
+        args.settings.progress = &progress;
     if (load_inputs(args, argv[0], project, stub, error)) {
         if (args.settings.output_path.is_empty())
             args.settings.output_path = default_output(project);
         BuiltInstaller built;
-        if (build_installer(project, stub, args.settings, built, error)
-            && write_installer(built, args.settings.output_path.c_str(), error)) {
-            printf("wrote %s: %d bytes, %d files, data block %d bytes, %d volume files\n",
-                   args.settings.output_path.c_str(), built.installer.length(), built.file_count,
-                   built.data_block_size, built.volumes.count());
-            for (int32_t i = 0; i < built.volume_names.count(); ++i)
-                printf("wrote %s: %d bytes\n", built.volume_names.get(i)->c_str(), built.volumes.get(i)->length());
-            return 0;
+        String folder = host_directory_part(args.settings.output_path);
+        bool done = build_installer(project, stub, args.settings, built, error)
+            && (folder.is_empty() || make_host_directories(folder, error))
+            && write_installer(built, args.settings.output_path.c_str(), error);
+        progress.finish();
+        if (done) {
+            report_built(args, built);
+            return ExitSuccess;
         }
     }
     fprintf(stderr, "qpkmake: %s\n", error.c_str());
-    return 1;
+    return ExitBadInput;
 }
 
 static int run_inspection(const char* command, int argc, char** argv)
 {
-    if (argc != 3)
-        return fail_usage("list and verify take the installer's path");
+    bool json = argc == 4 && strcmp(command, "list") == 0 && strcmp(argv[2], "--json") == 0;
+    if (argc != 3 && !json)
+        return fail_usage("list and verify take the installer's path (list also --json before it)");
     InstallerInspection inspection;
-    bool sound = inspect_installer(argv[2], inspection);
-    if (strcmp(command, "list") == 0)
+    bool sound = inspect_installer(argv[argc - 1], inspection);
+    if (json)
+        fputs(listing_json(inspection).c_str(), stdout);
+    else if (strcmp(command, "list") == 0)
         print_listing(stdout, inspection);
     else
         print_verification(stdout, inspection);
-    return sound ? 0 : 1;
+    return sound ? ExitSuccess : ExitBadInput;
+}
+
+static void report_extraction(const InstallerInspection& in, const char* directory, const ExtractionResult& result)
+{
+    printf("extracted %d files of %s to %s (engine: %s)\n", result.files_written, in.path.c_str(), directory,
+           describe_pe_kind(in.bytes).c_str());
+    if (result.differences.count() == 0) {
+        printf("qpkmake build %s/%s --stub <the same engine> rebuilds it byte for byte\n", directory,
+               ExtractedProjectName);
+        return;
+    }
+    printf("qpkmake build %s/%s rebuilds it with the same content, not the same bytes:\n", directory,
+           ExtractedProjectName);
+    for (int32_t i = 0; i < result.differences.count(); ++i)
+        printf("  %s\n", result.differences.get(i)->c_str());
+}
+
+// Writes the installer's files and a project that builds it again; a
+// damaged installer writes nothing.
+static int run_extract(int argc, char** argv)
+{
+    bool quiet = argc == 5 && strcmp(argv[4], "-q") == 0;
+    if (argc != 4 && !quiet)
+        return fail_usage("extract takes the installer's path and a folder");
+    InstallerInspection inspection;
+    if (!inspect_installer(argv[2], inspection)) {
+        print_verification(stderr, inspection);
+        return ExitBadInput;
+    }
+    ExtractionResult result;
+    int32_t code = 0;
+    String error;
+    if (!extract_installer(inspection, String(argv[3]), result, code, error)) {
+        if (code != 0)
+            fprintf(stderr, "qpkmake: %s is damaged: %s (code %d)\n", argv[2], error.c_str(), code);
+        else
+            fprintf(stderr, "qpkmake: %s\n", error.c_str());
+        return ExitBadInput;
+    }
+    if (!quiet)
+        report_extraction(inspection, argv[3], result);
+    return ExitSuccess;
 }
 
 // Writes the uninstaller the engine would place: the installer without its
@@ -148,18 +251,14 @@ static int run_uninstaller(int argc, char** argv)
     InstallerInspection inspection;
     if (!inspect_installer(argv[2], inspection)) {
         print_verification(stderr, inspection);
-        return 1;
+        return ExitBadInput;
     }
-    FILE* out = fopen(argv[3], "wb");
-    const String& image = inspection.uninstaller_image;
-    bool written = out && fwrite(image.c_str(), 1, (size_t)image.length(), out) == (size_t)image.length();
-    if (out && fclose(out) != 0)
-        written = false;
-    if (!written) {
-        fprintf(stderr, "qpkmake: cannot write %s\n", argv[3]);
-        return 1;
+    String error;
+    if (!write_host_file(argv[3], inspection.uninstaller_image, error)) {
+        fprintf(stderr, "qpkmake: %s\n", error.c_str());
+        return ExitBadInput;
     }
-    return 0;
+    return ExitSuccess;
 }
 
 int main(int argc, char** argv)
@@ -170,11 +269,13 @@ int main(int argc, char** argv)
         return run_build(argc, argv);
     if (strcmp(argv[1], "list") == 0 || strcmp(argv[1], "verify") == 0)
         return run_inspection(argv[1], argc, argv);
+    if (strcmp(argv[1], "extract") == 0)
+        return run_extract(argc, argv);
     if (strcmp(argv[1], "uninstaller") == 0)
         return run_uninstaller(argc, argv);
     if (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0) {
         fputs(usage, stdout);
-        return 0;
+        return ExitSuccess;
     }
     return fail_usage("unknown command");
 }

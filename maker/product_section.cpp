@@ -172,6 +172,25 @@ static bool key_uninstaller_time(ProjectParser& p, const IniLine& l)
     return true;
 }
 
+// 40 hex digits: the reserved block's 20 bytes as an installer of another
+// maker holds them, so that extracting and rebuilding it keeps them.
+static bool key_reserved_block(ProjectParser& p, const IniLine& l)
+{
+    ScriptReservedBlock& block = script_of(p).reserved;
+    const String& hex = l.value;
+    bool valid = hex.length() == 2 * ScriptReservedSize;
+    for (int32_t i = 0; valid && i < ScriptReservedSize; ++i) {
+        int64_t byte = 0;
+        valid = parse_number(String("0x") + hex.substring(2 * i, 2), 0, 255, byte);
+        block.bytes[i] = (uint8_t)byte;
+    }
+    if (!valid)
+        return p.fail(l.number, "ReservedBlock is %d bytes written as %d hex digits", ScriptReservedSize,
+                      2 * ScriptReservedSize);
+    p.project.reserved_block_given = true;
+    return true;
+}
+
 // The script carries the picture in the packed form the engine draws, so
 // the file's own header is checked and left out.
 static bool key_background(ProjectParser& p, const IniLine& l)
@@ -280,6 +299,7 @@ static const ProductKey product_keys[] = {
     { "UninstallBatch2", key_uninstall_batch2, false }, { "UninstallerTime", key_uninstaller_time, false },
     { "UninstallerIcon", key_uninstaller_icon, false }, { "Languages", key_languages, false },
     { "Compression", key_compression, false }, { "Output", key_output, false },
+    { "ReservedBlock", key_reserved_block, false },
 };
 
 static bool seen_before(ProjectParser& parser, const String& key)

@@ -41,6 +41,26 @@ static void apply_defaults(ProjectParser& parser)
         s.uninstall_subdir = "Uninstall";
 }
 
+// Puts the defines' values in every line of every section, before the
+// lines are read as keys and values.
+static bool expand_lines(const Project& project, Vector<IniSection>& sections, String& error)
+{
+    for (int32_t i = 0; i < sections.count(); ++i) {
+        Vector<IniLine>& lines = sections.at(i)->lines;
+        for (int32_t j = 0; j < lines.count(); ++j) {
+            IniLine& line = *lines.at(j);
+            String expanded, reason;
+            if (!expand_defines(line.text, project.defines, expanded, reason)) {
+                error.format("%s:%d: %s", project.path.c_str(), line.number, reason.c_str());
+                return false;
+            }
+            line.text = expanded;
+            split_ini_line(line);
+        }
+    }
+    return true;
+}
+
 bool parse_project(const String& text, const char* path, Project& project, String& error)
 {
     project.path = path;
@@ -54,6 +74,8 @@ bool parse_project(const String& text, const char* path, Project& project, Strin
         error.format("%s:%d: %s", path, line, reason.c_str());
         return false;
     }
+    if (!expand_lines(project, sections, error))
+        return false;
     for (int32_t i = 0; i < sections.count(); ++i) {
         if (!read_section(parser, *sections.get(i))) {
             error = parser.error;

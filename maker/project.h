@@ -4,6 +4,7 @@
 #include "archive/script.h"
 #include "core/string.h"
 #include "core/vector.h"
+#include "maker/project_defines.h"
 
 #include <stdint.h>
 
@@ -25,8 +26,9 @@ struct FileSpec {
 
 // Everything a project file says. The script holds the fields as they will
 // be written, except those the build fills in from the files and the
-// output: VolumeBaseName (unless given), VolumeSerial (unless given) and
-// UninstallerTime (unless given).
+// output: VolumeBaseName (unless given), VolumeSerial (unless given),
+// UninstallerTime (unless given) and the reserved block (the maker's record
+// unless given).
 struct Project {
     String path;                 // the project file as named
     String directory;            // its directory, ending in '/', or empty for the current one
@@ -35,9 +37,13 @@ struct Project {
     bool volume_base_name_given = false;
     bool volume_serial_given = false;
     bool uninstaller_time_given = false;
+    bool reserved_block_given = false;   // ReservedBlock: its bytes instead of the maker's record
     int64_t volume_size = 0;     // VolumeSize; 0: no volumes
     int level = -1;              // Compression; -1: the maker's default
     String output;               // Output, relative to the project's directory; may be empty
+    // The command line's -D NAME=VALUE, set before the project is read: every
+    // ${NAME} in a line of the file stands for its value.
+    Vector<ProjectDefine> defines;
     // What the author should hear of although the build goes on, each as
     // "<path>:<line>: <what>", in the order of the lines.
     Vector<String> warnings;

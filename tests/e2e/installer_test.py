@@ -94,7 +94,7 @@ def main():
         for path, codes in ((script, (25, 47)), (magic, (20,))):
             verified = qpkmake(options.host, "verify", path)
             named = any("(code %d)" % code in verified.stdout for code in codes)
-            checks.check(verified.returncode == 1 and named,
+            checks.check(verified.returncode == 2 and named,
                          "qpkmake verify on %s names code %s: %s" % (os.path.basename(path), codes, verified.stdout))
         bare = os.path.join(scratch, "bare.exe")
         shutil.copyfile(options.engine, bare)
