@@ -23,8 +23,8 @@ enum ExitCode : int {
 };
 
 static const char usage[] =
-    "usage: qpkmake build PROJECT [-o SETUP.EXE] [--stub STUB] [--level N] [--volume-size N|0]\n"
-    "                             [-D NAME=VALUE]... [-q] [--werror]\n"
+    "usage: qpkmake build PROJECT [-o SETUP.EXE] [--stub STUB | --engine win32|win64] [--level N]\n"
+    "                             [--volume-size N|0] [-D NAME=VALUE]... [-q] [--werror]\n"
     "       qpkmake list [--json] SETUP.EXE\n"
     "       qpkmake verify SETUP.EXE\n"
     "       qpkmake extract SETUP.EXE DIR [-q]\n"
@@ -32,6 +32,8 @@ static const char usage[] =
     "\n"
     "-D NAME=VALUE sets ${NAME} in the project's values (${ENV:NAME} reads the environment);\n"
     "-q prints errors only; --werror makes the project's warnings errors.\n"
+    "--engine picks the engine build: win32 (the default) or win64 (the native registry view\n"
+    "and Program Files of 64-bit Windows).\n"
     "Exit codes: 0 success; 1 usage error; 2 the project or its files are wrong (build)\n"
     "or the installer is damaged (list, verify, extract).\n";
 
@@ -41,23 +43,31 @@ static int fail_usage(const char* why)
     return ExitUsage;
 }
 
-// The engine stub beside qpkmake (the Windows build keeps both in one
-// directory), in the Windows build beside the native one, or in the source
-// tree's build directory.
-static String default_stub(const char* program)
+// The engine stub of the build named (win32 or win64): beside qpkmake
+// (the 32-bit Windows build keeps both in one directory), in that Windows
+// build beside the native one, or in the source tree's build directory.
+static String default_stub(const char* program, const String& engine)
 {
     String here = host_directory_part(String(program));
-    const String candidates[] = { here + "quillpack.exe", here + "../win32/quillpack.exe",
-                                  String("build/win32/quillpack.exe") };
+    String tree = "../" + engine + "/quillpack.exe";
+    const String candidates[] = { engine == "win32" ? here + "quillpack.exe" : String(), here + tree,
+                                  "build/" + engine + "/quillpack.exe" };
     for (const String& candidate : candidates)
-        if (is_host_file(candidate.c_str()))
+        if (!candidate.is_empty() && is_host_file(candidate.c_str()))
             return candidate;
     return String();
+}
+
+// The machine each engine build is made for.
+static uint32_t machine_of_engine(const String& engine)
+{
+    return engine == "win64" ? PeMachineAmd64 : PeMachineI386;
 }
 
 struct BuildArguments {
     const char* project = nullptr;
     String stub;
+    String engine;      // win32 or win64; empty: not named
     BuildSettings settings;
     Vector<ProjectDefine> defines;
     bool quiet = false;
@@ -78,6 +88,11 @@ static bool parse_valued_option(const char* a, const char* value, BuildArguments
         args.settings.output_path = value;
     else if (strcmp(a, "--stub") == 0)
         args.stub = value;
+    else if (strcmp(a, "--engine") == 0) {
+        args.engine = value;
+        if (args.engine != "win32" && args.engine != "win64")
+            return refuse(error, "--engine takes win32 or win64");
+    }
     else if (strcmp(a, "--level") == 0) {
         if (!parse_number(String(value), EncoderFastestLevel, EncoderBestLevel, n))
             return refuse(error, "--level takes a number from 1 to 9");
@@ -93,7 +108,7 @@ static bool parse_valued_option(const char* a, const char* value, BuildArguments
 
 static bool parse_build_arguments(int argc, char** argv, BuildArguments& args, String& error)
 {
-    const char* valued[] = { "-o", "--stub", "--level", "--volume-size", "-D" };
+    const char* valued[] = { "-o", "--stub", "--engine", "--level", "--volume-size", "-D" };
     for (int i = 2; i < argc; ++i) {
         const char* a = argv[i];
         bool takes_value = false;
@@ -111,6 +126,8 @@ static bool parse_build_arguments(int argc, char** argv, BuildArguments& args, S
         else
             return refuse(error, String::formatted("unexpected argument '%s'", a).c_str());
     }
+    if (!args.stub.is_empty() && !args.engine.is_empty())
+        return refuse(error, "--stub names the engine itself; leave out --engine");
     return args.project ? true : refuse(error, "build needs a project file");
 }
 
@@ -127,10 +144,12 @@ static String default_output(const Project& project)
 static bool load_inputs(BuildArguments& args, const char* program, Project& project, String& stub,
                         String& error)
 {
+    String engine = args.engine.is_empty() ? String("win32") : args.engine;
     if (args.stub.is_empty())
-        args.stub = default_stub(program);
+        args.stub = default_stub(program, engine);
     if (args.stub.is_empty())
-        return refuse(error, "no engine stub found; name one with --stub");
+        return refuse(error, String::formatted("no %s engine found; build it, or name a stub with --stub",
+                                               engine.c_str()).c_str());
     project.defines = args.defines;
     if (!load_project(args.project, project, error))
         return false;
@@ -141,7 +160,12 @@ static bool load_inputs(BuildArguments& args, const char* program, Project& proj
     if (args.warnings_are_errors && project.warnings.count() > 0)
         return refuse(error, String::formatted("%d warnings, which --werror makes errors", project.warnings.count())
                                  .c_str());
-    return read_host_file(args.stub.c_str(), stub, error);
+    if (!read_host_file(args.stub.c_str(), stub, error))
+        return false;
+    if (!args.engine.is_empty() && stub_machine(stub) != machine_of_engine(args.engine))
+        return refuse(error, String::formatted("%s is not the %s engine: %s", args.stub.c_str(), args.engine.c_str(),
+                                               describe_pe_kind(stub).c_str()).c_str());
+    return true;
 }
 
 static void report_built(const BuildArguments& args, const BuiltInstaller& built)

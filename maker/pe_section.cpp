@@ -195,6 +195,15 @@ String append_payload_section(const String& stub, const StubLayout& layout, cons
     return out;
 }
 
+uint32_t stub_machine(const String& image)
+{
+    uint32_t pe = image.length() >= MinPeOffset ? u32_at(image, PeOffsetField) : 0;
+    if (pe < (uint32_t)MinPeOffset || (int64_t)pe + PeMachineField + 2 > image.length()
+        || memcmp(image.c_str() + pe, "PE\0\0", PeSignatureSize) != 0)
+        return 0;
+    return u16_at(image, pe + PeMachineField);
+}
+
 String describe_pe_kind(const String& image)
 {
     uint32_t pe = image.length() >= MinPeOffset ? u32_at(image, PeOffsetField) : 0;

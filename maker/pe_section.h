@@ -48,6 +48,10 @@ String append_payload_section(const String& stub, const StubLayout& layout, cons
 // Headers that cannot be read give "not a PE image".
 String describe_pe_kind(const String& image);
 
+// The machine field of a PE image (PeMachineI386, PeMachineAmd64, ...), or 0
+// when its headers cannot be read.
+uint32_t stub_machine(const String& image);
+
 // Fills in the two checksums that cover each other: the payload header's
 // image checksum (of the installer's first R bytes, which hold the PE
 // CheckSum field) and the PE CheckSum (of the whole file, which holds the

@@ -268,6 +268,34 @@ class Commands(unittest.TestCase):
         usage = self.ok("--help").stdout
         self.assertIn(b"Exit codes: 0 success; 1 usage error; 2", usage)
 
+    def test_engine_chooses_the_build(self):
+        """--engine win32 or win64 takes that Windows build's engine, as list
+        then names it; a wrong name, or a stub beside it, is a usage error."""
+        project = self.write_project(self.path("e"), b"[Product]\nName = Tool\n[Files]\ntool.txt\n")
+        win64 = os.path.join(OPTIONS.windows_build, "..", "win64", "quillpack.exe")
+        kinds = [("win32", b"Engine: PE32 i386 (machine 0x014C)", self.stub),
+                 ("win64", b"Engine: PE32+ x86-64 (machine 0x8664)", win64)]
+        for engine, listed, stub in kinds:
+            with self.subTest(engine=engine):
+                # The volume base name comes from the output's name, so both are setup.exe.
+                setup, named = self.path(engine, "setup.exe"), self.path(engine + "-stub", "setup.exe")
+                fixed = {"SOURCE_DATE_EPOCH": "1700000000"}
+                self.ok("build", project, "--engine", engine, "-o", setup, "-q", env=fixed)
+                self.assertIn(listed, self.ok("list", setup).stdout)
+                # The same installer as --stub with that build's file gives.
+                self.ok("build", project, "--stub", stub, "-o", named, "-q", env=fixed)
+                with open(setup, "rb") as chosen, open(named, "rb") as given:
+                    self.assertTrue(chosen.read() == given.read(), "%s differs from %s" % (setup, named))
+        cases = [
+            (["--engine", "arm"], 1, b"--engine takes win32 or win64"),
+            (["--engine", "win64", "--stub", self.stub], 1, b"leave out --engine"),
+        ]
+        for args, code, message in cases:
+            with self.subTest(args=args):
+                done = qpkmake("build", project, "-o", self.path("x.exe"), *args)
+                self.assertEqual(done.returncode, code, done.stderr)
+                self.assertIn(message, done.stderr)
+
 
 def main():
     global OPTIONS
