@@ -96,19 +96,46 @@ static bool report_script_steps(InstallerInspection& in, int32_t code)
                                                                in.script.messages.count()));
 }
 
+// Whether the file carries a certificate table, as signing leaves it.
+static bool is_signed(const InstallerInspection& in)
+{
+    int32_t pe = in.location.pe_offset;
+    int32_t magic = in.bytes.int32_at(pe + PeOptionalMagicField) & 0xFFFF;
+    bool wide = magic == (int32_t)PeOptionalMagic64;
+    if (!wide && magic != (int32_t)PeOptionalMagic32)
+        return false;
+    if (in.bytes.int32_at(pe + (wide ? PeDirectoryCountField64 : PeDirectoryCountField32)) <= PeCertificateDirectory)
+        return false;
+    int32_t size_field = pe + (wide ? PeCertificateEntryField64 : PeCertificateEntryField32) + 4;
+    return in.bytes.int32_at(size_field) > 0;
+}
+
+// Signing rewrites the header that the image checksum covers, so a signed
+// installer can never pass that check; the report says so instead of
+// leaving the author to guess at damage.
+static String image_detail(const InstallerInspection& in, int32_t code, uint32_t actual)
+{
+    String detail = String::formatted("image checksum 0x%08X, uninstaller %d bytes", actual,
+                                      in.uninstaller_image.length());
+    if (code == CorruptImageChecksum && is_signed(in))
+        detail.append("; the installer is signed, and signing changes the header that VerifyImageChecksum "
+                      "covers, so it refuses itself: build it without that flag to sign it");
+    return detail;
+}
+
 static bool report_uninstaller_image(InstallerInspection& in, int32_t code)
 {
     String& image = in.uninstaller_image;
     uint32_t expected = in.header.fields.image_checksum;
     uint32_t actual = archive_checksum(in.bytes.c_str(), (int32_t)in.location.raw_offset);
     const char* name = code == CorruptImageChecksum ? "image checksum" : "uninstaller image";
-    if (!step(in, name, code, String::formatted("image checksum 0x%08X, uninstaller %d bytes", actual,
-                                                image.length())))
+    if (!step(in, name, code, image_detail(in, code, actual)))
         return false;
     if (actual != expected)
         warn(in, "image checksum", String::formatted("0x%08X differs from the header's 0x%08X; the engine does "
-                                                     "not compare them (VerifyImageChecksum is clear)",
-                                                     actual, expected));
+                                                     "not compare them (VerifyImageChecksum is clear)%s",
+                                                     actual, expected,
+                                                     is_signed(in) ? "; signing rewrote the header" : ""));
     PayloadLocation left;
     if (find_payload_section(image.c_str(), image.length(), left) != ArchiveNoPayload)
         warn(in, "uninstaller image", String("still holds a payload section"));

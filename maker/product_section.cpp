@@ -74,6 +74,9 @@ static bool key_flags(ProjectParser& p, const IniLine& l)
         return p.fail(l.number, "unknown flag '%s'", unknown.c_str());
     if (bits & RestartNeeded)
         return p.fail(l.number, "RestartNeeded is set by the installer itself, not by a project");
+    if (bits & VerifyImageChecksum)
+        p.warn(l.number, "VerifyImageChecksum: a signed installer fails this check, since signing changes the "
+                         "header it covers; leave the flag out of a product that will be signed");
     p.flags_given = true;
     script_of(p).product_flags = bits;
     return true;

@@ -64,6 +64,27 @@ def check_signature(checks, scratch, host, signed):
                  "qpkmake verify accepts the signed installer: %s" % inspected.stdout[-400:])
 
 
+def check_checksummed(checks, host, engine, scratch):
+    """The one combination that cannot work: VerifyImageChecksum on a signed
+    installer. The build warns; verify explains the failed check."""
+    folder = os.path.join(scratch, "checksummed")
+    os.makedirs(folder)
+    with open(os.path.join(folder, "app.txt"), "wb") as out:
+        out.write(APP)
+    project = os.path.join(folder, "product.qpk")
+    with open(project, "w") as out:
+        out.write(PROJECT.replace("Flags = Uninstallable", "Flags = Uninstallable VerifyImageChecksum"))
+    unsigned, signed = os.path.join(scratch, "checksummed.exe"), os.path.join(scratch, "checksummed-signed.exe")
+    built = qpkmake(host, "build", project, "-o", unsigned, "--stub", engine)
+    checks.check(built.returncode == 0 and "warning: " in built.stderr and "a signed installer fails" in built.stderr,
+                 "the build warns about VerifyImageChecksum: %r" % built.stderr)
+    sign(scratch, unsigned, signed)
+    inspected = qpkmake(host, "verify", signed)
+    checks.check(inspected.returncode == 2 and "(code 40)" in inspected.stdout
+                 and "the installer is signed, and signing changes the header" in inspected.stdout,
+                 "verify explains the signed installer's failed image check: %s" % inspected.stdout[-500:])
+
+
 def check_uninstaller(checks, wine, scratch, unsigned_uninstaller):
     path = wine.host_path(uninstaller_of(wine, PRODUCT))
     written = open(path, "rb").read()
@@ -96,6 +117,8 @@ def main():
             raise RuntimeError("qpkmake uninstaller: %s%s" % (made.stdout, made.stderr))
         with checks.step("the signature", None):
             check_signature(checks, scratch, options.host, signed)
+        with checks.step("a signed installer with VerifyImageChecksum", None):
+            check_checksummed(checks, options.host, options.engine, scratch)
         with WineSession(options.wine_base, options.artifacts, "signing") as wine:
             with checks.step("installation", wine):
                 result = wine.run(signed, ["/a"], timeout=90)
