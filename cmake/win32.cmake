@@ -27,7 +27,13 @@ list(FILTER APP_SOURCES EXCLUDE REGEX "main\\.cpp$")
 # can report fatal errors on stderr instead of in a box nobody answers.
 add_library(engine_parts STATIC ${APP_SOURCES} ${INSTALL_SOURCES} ${ARCHIVE_SOURCES} ${UI_SOURCES}
   ${PLATFORM_SOURCES} ${CORE_SOURCES})
-target_link_libraries(engine_parts PUBLIC user32 gdi32 comctl32 shell32 ole32 version advapi32)
+# Only libraries that every target system loads from its own directory are
+# imported: kernel32, user32 and gdi32 are in every process, and advapi32,
+# shell32 and ole32 (with msvcrt, which the C runtime brings) are known
+# libraries or their dependencies. Any other library would be looked for
+# beside the installer first, so the engine loads it at run time by its full
+# path (platform/library_loader.h).
+target_link_libraries(engine_parts PUBLIC user32 gdi32 shell32 ole32 advapi32)
 
 add_executable(quillpack WIN32 app/main.cpp ui/fatal_error.cpp ui/quillpack.rc)
 target_link_libraries(quillpack engine_parts)
@@ -93,9 +99,11 @@ endfunction()
 
 qpk_w32_tests(core_tests_w32 core)
 qpk_w32_tests(engine_tests app platform ui archive install uninstall)
-# The dialog tests open the engine's own dialog templates.
+# The dialog tests open the engine's own dialog templates; the version tests
+# read resources through the system's version library themselves.
 if(TARGET engine_tests)
   target_sources(engine_tests PRIVATE ui/quillpack.rc)
+  target_link_libraries(engine_tests version)
 endif()
 
 # Two builds of a library with nothing but a version resource, 1.2 and 1.0,
