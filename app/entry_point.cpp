@@ -6,6 +6,7 @@
 #include "core/fatal.h"
 #include "core/result.h"
 #include "install/run_state.h"
+#include "platform/library_search.h"
 #include "platform/system_locations.h"
 #include "ui/windows.h"
 
@@ -38,6 +39,10 @@ static void apply_command_line(Settings& settings, const CommandLine& line)
 // exit_program, so it outlives every window that refers to it.
 void run_program(void* instance, const char* arguments)
 {
+    // Before anything can make the system load a library on the engine's
+    // behalf. What could be done is not needed later: where nothing could,
+    // the engine's own loads by full path still hold.
+    ignore(restrict_library_search());
     init_system_locations();
     RunState run;
     register_fatal_error_state(&run);

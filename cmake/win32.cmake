@@ -119,6 +119,10 @@ foreach(version 1.2 1.0)
   set_target_properties(qpkver_${suffix} PROPERTIES PREFIX "" OUTPUT_NAME qpkver-${version})
   target_link_options(qpkver_${suffix} PRIVATE -s)
 endforeach()
+# The library search tests look for one of them beside the test program.
+if(TARGET engine_tests)
+  add_dependencies(engine_tests qpkver_1_2)
+endif()
 
 # A console program that holds a file open without sharing, as a running
 # program holds its own files.
