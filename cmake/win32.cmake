@@ -136,6 +136,15 @@ target_include_directories(qpklink PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(qpklink ole32)
 set_target_properties(qpklink PROPERTIES SUFFIX .exe)
 
+# A library and a program that only leave a marker file when they are
+# loaded or started; the end-to-end tests plant copies of them under the
+# names of the system's libraries and programs.
+add_library(qpkmark SHARED tests/e2e/fixtures/marker_library.cpp)
+set_target_properties(qpkmark PROPERTIES PREFIX "" OUTPUT_NAME qpkmark)
+add_executable(qpkmarkrun tests/e2e/fixtures/marker_program.cpp)
+target_link_libraries(qpkmarkrun user32 gdi32 shell32 ole32 advapi32)
+set_target_properties(qpkmarkrun PROPERTIES SUFFIX .exe)
+
 # End-to-end tests: real executables under Wine, driven like a user would.
 file(GLOB E2E_TESTS CONFIGURE_DEPENDS tests/e2e/*_test.py)
 foreach(script ${E2E_TESTS})
