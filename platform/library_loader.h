@@ -55,8 +55,7 @@ struct FunctionEntry {
 };
 
 // Loads the system library (by file name, see load_system_library) and
-// resolves every entry (none with an empty table, which only keeps the
-// library loaded); a missing function gets a null address. False when
+// resolves every entry; a missing function gets a null address. False when
 // the library cannot be loaded (every address null) or a missing entry is
 // not optional. A loaded library stays loaded until free_loaded_libraries,
 // whatever the result.
