@@ -221,7 +221,9 @@ def main():
             shutil.copyfile(os.path.join(args.fixtures, "qpkver-1.2.dll"), system_copy)
             os.utime(system_copy, (946684800, 946684800))
             wine.env["WINEDLLOVERRIDES"] += ";%s=n,b" % ",".join(LIBRARIES)
-            wine.env["COMSPEC"] = "cmd.exe"
+            # Wine takes COMSPEC from the registry, the user's value first.
+            added = wine.wine(["reg", "add", "HKCU\\Environment", "/v", "COMSPEC", "/d", "cmd.exe", "/f"])
+            checks.check(added.returncode == 0, "COMSPEC names cmd.exe by bare name: %r" % added.stderr)
             plant_where_found(wine, checks, args.fixtures, args.engine, media, current)
 
             installed = wine.run(installer, ["/a"], cwd=current, timeout=90)
