@@ -39,9 +39,9 @@ static void apply_command_line(Settings& settings, const CommandLine& line)
 // exit_program, so it outlives every window that refers to it.
 void run_program(void* instance, const char* arguments)
 {
-    // Before anything can make the system load a library on the engine's
-    // behalf. What could be done is not needed later: where nothing could,
-    // the engine's own loads by full path still hold.
+    // First, before anything can make the system load a library on the
+    // engine's behalf. The outcome is not needed: on a system that allows
+    // neither restriction, the engine's own loads by full path remain.
     ignore(restrict_library_search());
     init_system_locations();
     RunState run;
