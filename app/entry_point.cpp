@@ -6,6 +6,7 @@
 #include "core/fatal.h"
 #include "core/result.h"
 #include "install/run_state.h"
+#include "platform/library_search.h"
 #include "platform/system_locations.h"
 #include "ui/windows.h"
 
@@ -39,6 +40,10 @@ static void apply_command_line(Settings& settings, const CommandLine& line)
 // exit_program, so it outlives every window that refers to it.
 void run_program(void* instance, const char* arguments)
 {
+    // First, before anything can make the system load a library on the
+    // engine's behalf. The outcome is not needed: on a system that allows
+    // neither restriction, the engine's own loads by full path remain.
+    ignore(restrict_library_search());
     init_system_locations();
     RunState run;
     register_fatal_error_state(&run);

@@ -27,7 +27,13 @@ list(FILTER APP_SOURCES EXCLUDE REGEX "main\\.cpp$")
 # can report fatal errors on stderr instead of in a box nobody answers.
 add_library(engine_parts STATIC ${APP_SOURCES} ${INSTALL_SOURCES} ${ARCHIVE_SOURCES} ${UI_SOURCES}
   ${PLATFORM_SOURCES} ${CORE_SOURCES})
-target_link_libraries(engine_parts PUBLIC user32 gdi32 comctl32 shell32 ole32 version advapi32)
+# Only libraries that every target system loads from its own directory are
+# imported: kernel32, user32 and gdi32 are in every process, and advapi32,
+# shell32 and ole32 (with msvcrt, which the C runtime brings) are known
+# libraries or their dependencies. Any other library would be looked for
+# beside the installer first, so the engine loads it at run time by its full
+# path (platform/library_loader.h).
+target_link_libraries(engine_parts PUBLIC user32 gdi32 shell32 ole32 advapi32)
 
 add_executable(quillpack WIN32 app/main.cpp ui/fatal_error.cpp ui/quillpack.rc)
 target_link_libraries(quillpack engine_parts)
@@ -93,9 +99,11 @@ endfunction()
 
 qpk_w32_tests(core_tests_w32 core)
 qpk_w32_tests(engine_tests app platform ui archive install uninstall)
-# The dialog tests open the engine's own dialog templates.
+# The dialog tests open the engine's own dialog templates; the version tests
+# read resources through the system's version library themselves.
 if(TARGET engine_tests)
   target_sources(engine_tests PRIVATE ui/quillpack.rc)
+  target_link_libraries(engine_tests version)
 endif()
 
 # Two builds of a library with nothing but a version resource, 1.2 and 1.0,
@@ -111,6 +119,10 @@ foreach(version 1.2 1.0)
   set_target_properties(qpkver_${suffix} PROPERTIES PREFIX "" OUTPUT_NAME qpkver-${version})
   target_link_options(qpkver_${suffix} PRIVATE -s)
 endforeach()
+# The library search tests look for one of them beside the test program.
+if(TARGET engine_tests)
+  add_dependencies(engine_tests qpkver_1_2)
+endif()
 
 # A console program that holds a file open without sharing, as a running
 # program holds its own files.
@@ -128,6 +140,15 @@ set_target_properties(qpklink PROPERTIES SUFFIX .exe)
 # which Wine's own exit status cuts to eight bits.
 add_executable(qpkexit tests/e2e/fixtures/exit_code_reporter.cpp)
 set_target_properties(qpkexit PROPERTIES SUFFIX .exe)
+
+# A library and a program that only leave a marker file when they are
+# loaded or started; the end-to-end tests plant copies of them under the
+# names of the system's libraries and programs.
+add_library(qpkmark SHARED tests/e2e/fixtures/marker_library.cpp)
+set_target_properties(qpkmark PROPERTIES PREFIX "" OUTPUT_NAME qpkmark)
+add_executable(qpkmarkrun tests/e2e/fixtures/marker_program.cpp)
+target_link_libraries(qpkmarkrun user32 gdi32 shell32 ole32 advapi32)
+set_target_properties(qpkmarkrun PROPERTIES SUFFIX .exe)
 
 # End-to-end tests: real executables under Wine, driven like a user would.
 file(GLOB E2E_TESTS CONFIGURE_DEPENDS tests/e2e/*_test.py)

@@ -13,6 +13,7 @@
 #include "platform/path.h"
 #include "platform/process.h"
 #include "platform/shell_open.h"
+#include "platform/system_locations.h"
 #include "ui/question_box.h"
 
 const char* const InstallLogName = "Install.LOG";
@@ -29,10 +30,18 @@ void open_log(const String& path)
 {
     if (shell_open(path))
         return;
-    ignore(run_process(("notepad.exe " + path).c_str(), 0, nullptr));
+    ignore(run_process(log_editor_command(windows_directory(), path).c_str(), 0, nullptr));
 }
 
 }  // namespace
+
+String log_editor_command(const String& windows_directory, const String& log_path)
+{
+    String editor = join_path(windows_directory, String("notepad.exe"));
+    if (editor.find_first_of(" \t", 0) >= 0)
+        editor.quote();
+    return editor + " " + log_path;
+}
 
 String installation_log_block(const RunState& run, bool reinstall, const String& date, const String& report)
 {

@@ -13,6 +13,12 @@ extern const char* const InstallLogName;
 // and time as the log shows it.
 String installation_log_block(const RunState& run, bool reinstall, const String& date, const String& report);
 
+// The command line that opens the log when the shell cannot: "notepad.exe"
+// in the Windows directory (quoted when that path holds a blank), a blank,
+// and the log's path as it is. The editor is named by its full path, since
+// the platform would look for a bare name beside the installer first.
+String log_editor_command(const String& windows_directory, const String& log_path);
+
 // Tells the user how the installation went: with failures, unless in
 // automatic mode, asks whether to show the log; without, shows the
 // completion text unless in automatic mode or NoCompletionMessage, and

@@ -1,9 +1,13 @@
-// Libraries and functions loaded by name at run time, and the unloading of them at exit.
+// Libraries and functions loaded at run time from the system directory, and the unloading of them at exit.
 #include "platform/library_loader.h"
 
 #include "core/result.h"
+#include "core/string.h"
 #include "core/vector.h"
+#include "platform/path.h"
+#include "platform/system_paths.h"
 
+#include <string.h>
 #include <windows.h>
 
 // Made on first use and never destroyed, so that no static destructor can
@@ -14,9 +18,26 @@ static Vector<void*>& loaded_libraries()
     return *libraries;
 }
 
-LibraryHandle load_library(const char* name)
+// The only place the engine asks the platform to load a library, so that no
+// load can search the folders a planted copy would be found in. The altered
+// search order makes the library's own imports be looked for in its folder
+// first, not beside the installer, on systems that cannot restrict the
+// search process-wide (library_search.h).
+LibraryHandle load_library(const char* path)
 {
-    return name ? (LibraryHandle)LoadLibraryA(name) : nullptr;
+    if (!is_absolute_path(path))
+        return nullptr;
+    return (LibraryHandle)LoadLibraryExA(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+}
+
+LibraryHandle load_system_library(const char* name)
+{
+    if (!name || name[0] == '\0' || strpbrk(name, "\\/:"))
+        return nullptr;
+    String directory = system_directory();
+    if (directory.is_empty())
+        return nullptr;
+    return load_library(join_path(directory, String(name)).c_str());
 }
 
 void free_library(LibraryHandle library)
@@ -36,7 +57,7 @@ bool find_function(LibraryHandle library, const char* name, FunctionAddress& add
 bool load_function(const char* library, const char* name, FunctionAddress& address)
 {
     address = nullptr;
-    LibraryHandle handle = load_library(library);
+    LibraryHandle handle = load_system_library(library);
     if (!handle)
         return false;
     if (!find_function(handle, name, address)) {
@@ -49,7 +70,7 @@ bool load_function(const char* library, const char* name, FunctionAddress& addre
 
 bool load_functions(const char* library, const FunctionEntry* table, int32_t count)
 {
-    LibraryHandle handle = load_library(library);
+    LibraryHandle handle = load_system_library(library);
     bool complete = handle != nullptr;
     for (int32_t i = 0; i < count; ++i) {
         bool found = find_function(handle, table[i].name, *table[i].address);

@@ -20,11 +20,14 @@ char program_drive_of(const String& path)
     return drive_letter(path.c_str());
 }
 
-String command_interpreter_of(const String& expanded_comspec, const String& windows_directory)
+String command_interpreter_of(const String& expanded_comspec, const String& windows_directory,
+                              const String& system_directory, bool nt_family)
 {
     String interpreter = expanded_comspec;
-    if (interpreter.is_blank())
-        interpreter = join_path(windows_directory, String("command.com"));
+    interpreter.trim();
+    if (!is_absolute_path(interpreter.c_str()))
+        interpreter = nt_family ? join_path(system_directory, String("cmd.exe"))
+                                : join_path(windows_directory, String("command.com"));
     if (interpreter.find_first_of(" \t\r\n", 0) >= 0)
         interpreter.quote();
     return interpreter;

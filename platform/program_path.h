@@ -17,7 +17,11 @@ String program_directory_of(const String& path);
 // The upper-cased drive letter when the path begins with a letter and ':', else 0.
 char program_drive_of(const String& path);
 
-// The command interpreter from the expanded "%comspec%": when that is blank
-// (or the expansion failed, given as empty), "command.com" in the Windows
-// directory; quoted when it holds a blank, tab, CR or LF.
-String command_interpreter_of(const String& expanded_comspec, const String& windows_directory);
+// The command interpreter: the expanded "%comspec%" (trimmed) when it is a
+// full path (is_absolute_path); otherwise, blank or failed expansion (given
+// as empty) included, "cmd.exe" in the system directory on the NT family and
+// "command.com" in the Windows directory on the others, so that a program of
+// that name beside the installer or in the current folder is never started.
+// Quoted when it holds a blank, tab, CR or LF.
+String command_interpreter_of(const String& expanded_comspec, const String& windows_directory,
+                              const String& system_directory, bool nt_family);

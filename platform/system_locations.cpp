@@ -3,6 +3,7 @@
 
 #include "platform/program_path.h"
 #include "platform/system_paths.h"
+#include "platform/system_version.h"
 
 #include <windows.h>
 
@@ -46,7 +47,8 @@ void init_system_locations()
     locations.program_name = program_name_of(locations.program_path);
     locations.program_directory = program_directory_of(locations.program_path);
     locations.program_drive = program_drive_of(locations.program_path);
-    locations.command_interpreter = command_interpreter_of(expanded_comspec(), locations.windows_directory);
+    locations.command_interpreter =
+        command_interpreter_of(expanded_comspec(), locations.windows_directory, system_directory(), is_nt_family());
 }
 
 const String& windows_directory() { return locations.windows_directory; }

@@ -7,6 +7,7 @@
 #include "core/string.h"
 #include "platform/platform_time.h"
 #include "ui/center_window.h"
+#include "ui/common_controls.h"
 #include "ui/question_box.h"
 #include "ui/resource_ids.h"
 #include "ui/ui_state.h"
@@ -18,9 +19,6 @@
 namespace {
 
 const uint32_t PauseStep = 50;
-
-// The common controls are set up once per process.
-bool common_controls_ready = false;
 
 // The bar covers the frame and one pixel around it, so that its own border
 // hides the frame's.
@@ -72,10 +70,8 @@ INT_PTR CALLBACK progress_procedure(HWND dialog, UINT kind, WPARAM wparam, LPARA
 
 void create_progress_window(UiState& ui, bool cancel_allowed)
 {
-    if (!common_controls_ready) {
-        InitCommonControls();
-        common_controls_ready = true;
-    }
+    // Without the common controls the window still shows its status line.
+    ignore(init_common_controls());
     ui.cancel_allowed = cancel_allowed;
     ui.progress_window = CreateDialogParamA((HINSTANCE)ui.settings.instance, "ProgressDlg", ui.background_window,
                                             progress_procedure, (LPARAM)&ui);

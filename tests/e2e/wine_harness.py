@@ -491,17 +491,18 @@ class WineSession:
         if not hang_expected:
             self.unexpected_timeouts.append(what)
 
-    def run(self, program, args=(), answers=(), timeout=60, capture=None, hang_expected=False):
+    def run(self, program, args=(), answers=(), timeout=60, capture=None, hang_expected=False, cwd=None):
         """Runs program with args (a list, or a command-line text); answers each message box in turn with the given
         key (Return when the list runs out), after a screenshot labelled with
         capture when given. Kills the run at the time bound; that is a failed
-        check unless hang_expected."""
+        check unless hang_expected. cwd is the host folder the program starts
+        in (its current folder), the session's scratch folder when None."""
         # A file of its own: a process that an earlier run left behind
         # (Wine's services, say) still writes its trace into that run's file.
         log_path = os.path.join(self.scratch, "run-%d.log" % time.monotonic_ns())
         with open(log_path, "w") as log:
             process = subprocess.Popen(self._command(program, args), env=self.env, stdout=log,
-                                       stderr=subprocess.STDOUT, cwd=self.scratch)
+                                       stderr=subprocess.STDOUT, cwd=cwd or self.scratch)
         answered, deadline, timed_out = 0, time.time() + timeout, False
         reader = LogReader(log_path)
         while process.poll() is None:

@@ -29,3 +29,23 @@ TEST(InstallationLog, BlockLinesByWhatTheRunKnows)
                  "\r\nInstallation log for: 100%s %n\r\nInstall date: d\r\n"
                  "Install location: C:\\Tools\\Tool\r\nInstaller version: 9.2\r\n\r\nDone.\r\n\r\n");
 }
+
+// The editor that opens the log when the shell cannot is named by its full
+// path in the Windows directory, never found along the search path.
+TEST(InstallationLog, EditorCommandNamesTheWindowsDirectory)
+{
+    struct Case {
+        const char* windows;
+        const char* log;
+        const char* want;
+    };
+    const Case cases[] = {
+        { "C:\\WINDOWS", "C:\\App\\Install.LOG", "C:\\WINDOWS\\notepad.exe C:\\App\\Install.LOG" },
+        { "C:\\", "D:\\My App\\Install.LOG", "C:\\notepad.exe D:\\My App\\Install.LOG" },
+        { "C:\\My Windows", "C:\\App\\Install.LOG", "\"C:\\My Windows\\notepad.exe\" C:\\App\\Install.LOG" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.windows);
+        EXPECT_STREQ(log_editor_command(String(c.windows), String(c.log)).c_str(), c.want);
+    }
+}

@@ -1,5 +1,7 @@
-// Libraries and functions loaded by name at run time, and the unloading of them at exit.
+// Libraries and functions loaded at run time from the system directory, and the unloading of them at exit.
 #include "platform/library_loader.h"
+
+#include "core/string.h"
 
 #include <gtest/gtest.h>
 #include <stdio.h>
@@ -37,11 +39,12 @@ TEST(LibraryLoader, MissingExportOrLibrary)
 TEST(LibraryLoader, ThinCalls)
 {
     EXPECT_EQ(load_library(nullptr), nullptr);
-    EXPECT_EQ(load_library("qpk-no-such-library.dll"), nullptr);
+    EXPECT_EQ(load_system_library(nullptr), nullptr);
+    EXPECT_EQ(load_system_library("qpk-no-such-library.dll"), nullptr);
     FunctionAddress address = reinterpret_cast<FunctionAddress>(&GetTickCount);
     EXPECT_FALSE(find_function(nullptr, "GetTickCount", address));
     EXPECT_EQ(address, nullptr);
-    LibraryHandle library = load_library("version.dll");
+    LibraryHandle library = load_system_library("version.dll");
     ASSERT_NE(library, nullptr);
     EXPECT_TRUE(find_function(library, "GetFileVersionInfoSizeA", address));
     EXPECT_NE(address, nullptr);
@@ -79,6 +82,55 @@ TEST(LibraryLoader, TableWithOptionalAndRequiredEntries)
     const FunctionEntry no_library[] = { { "GetTickCount", &tick, true } };
     EXPECT_FALSE(load_functions("qpk-no-such-library.dll", no_library, 1));
     EXPECT_EQ(tick, nullptr);
+}
+
+static String system_file(const char* name)
+{
+    char directory[MAX_PATH] = {};
+    UINT length = GetSystemDirectoryA(directory, sizeof directory);
+    return String(directory, (int32_t)length) + "\\" + name;
+}
+
+// Only a full path reaches the platform: a bare or relative name would be
+// looked for beside the program and in the current folder first. Libraries
+// the process already holds are refused by such names too, so the refusal
+// does not depend on what happens to be loaded.
+TEST(LibraryLoader, RefusesNamesThatAreNotFullPaths)
+{
+    const char* const refused[] = {
+        "", "version.dll", "kernel32.dll", "kernel32", ".\\version.dll", "system32\\version.dll",
+        "\\windows\\system32\\version.dll", "C:version.dll", "C:windows\\system32\\version.dll",
+    };
+    for (const char* name : refused) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(load_library(name), nullptr);
+    }
+    LibraryHandle full = load_library(system_file("version.dll").c_str());
+    EXPECT_NE(full, nullptr);
+    free_library(full);
+
+    // A system library is named by its file name alone: anything with a
+    // separator could climb out of the system directory.
+    const char* const not_file_names[] = {
+        "", "..\\system32\\version.dll", "C:version.dll", "C:\\windows\\system32\\version.dll",
+        "/version.dll", "sub/version.dll",
+    };
+    for (const char* name : not_file_names) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(load_system_library(name), nullptr);
+    }
+}
+
+// The module the process holds is the one at the full path in the system
+// directory.
+TEST(LibraryLoader, SystemLibraryComesFromTheSystemDirectory)
+{
+    LibraryHandle library = load_system_library("version.dll");
+    ASSERT_NE(library, nullptr);
+    char loaded[MAX_PATH] = {};
+    ASSERT_GT(GetModuleFileNameA((HMODULE)library, loaded, sizeof loaded), 0u);
+    EXPECT_STRCASEEQ(loaded, system_file("version.dll").c_str());
+    free_library(library);
 }
 
 // Freeing every kept library would pull functions away from other tests of

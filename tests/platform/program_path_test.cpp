@@ -36,26 +36,44 @@ TEST(ProgramPath, NameDirectoryAndDrive)
     }
 }
 
+// Only a full path in COMSPEC is taken; anything the platform would look
+// for along its search path, which starts beside the installer, is replaced
+// by the system's own interpreter of the family.
 TEST(ProgramPath, CommandInterpreter)
 {
     struct Case {
         const char* comspec;
         const char* windows;
+        bool nt;
         const char* want;
     };
+    const char* const system = "C:\\WINDOWS\\system32";
     const Case cases[] = {
-        { "C:\\WINDOWS\\system32\\cmd.exe", "C:\\WINDOWS", "C:\\WINDOWS\\system32\\cmd.exe" },
-        { "", "C:\\WINDOWS", "C:\\WINDOWS\\command.com" },
-        { " \t\r\n", "C:\\WINDOWS", "C:\\WINDOWS\\command.com" },
-        { "", "C:\\", "C:\\command.com" },
-        { "", "C:", "C:command.com" },
-        { "C:\\Program Files\\shell.exe", "C:\\WINDOWS", "\"C:\\Program Files\\shell.exe\"" },
-        { "", "C:\\My Windows", "\"C:\\My Windows\\command.com\"" },
+        { "C:\\WINDOWS\\system32\\cmd.exe", "C:\\WINDOWS", true, "C:\\WINDOWS\\system32\\cmd.exe" },
+        { "C:\\WINDOWS\\COMMAND.COM", "C:\\WINDOWS", false, "C:\\WINDOWS\\COMMAND.COM" },
+        { " C:\\Tools\\shell.exe\t", "C:\\WINDOWS", true, "C:\\Tools\\shell.exe" },
+        { "\\\\server\\tools\\shell.exe", "C:\\WINDOWS", false, "\\\\server\\tools\\shell.exe" },
+        { "", "C:\\WINDOWS", false, "C:\\WINDOWS\\command.com" },
+        { "", "C:\\WINDOWS", true, "C:\\WINDOWS\\system32\\cmd.exe" },
+        { " \t\r\n", "C:\\WINDOWS", false, "C:\\WINDOWS\\command.com" },
+        { " \t\r\n", "C:\\WINDOWS", true, "C:\\WINDOWS\\system32\\cmd.exe" },
+        { "cmd.exe", "C:\\WINDOWS", true, "C:\\WINDOWS\\system32\\cmd.exe" },
+        { "command.com", "C:\\WINDOWS", false, "C:\\WINDOWS\\command.com" },
+        { "C:cmd.exe", "C:\\WINDOWS", true, "C:\\WINDOWS\\system32\\cmd.exe" },
+        { "\\cmd.exe", "C:\\WINDOWS", true, "C:\\WINDOWS\\system32\\cmd.exe" },
+        { "..\\shell\\cmd.exe", "C:\\WINDOWS", false, "C:\\WINDOWS\\command.com" },
+        { "\"C:\\Program Files\\shell.exe\"", "C:\\WINDOWS", true, "C:\\WINDOWS\\system32\\cmd.exe" },
+        { "", "C:\\", false, "C:\\command.com" },
+        { "", "C:", false, "C:command.com" },
+        { "C:\\Program Files\\shell.exe", "C:\\WINDOWS", true, "\"C:\\Program Files\\shell.exe\"" },
+        { "", "C:\\My Windows", false, "\"C:\\My Windows\\command.com\"" },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.comspec);
-        EXPECT_STREQ(command_interpreter_of(String(c.comspec), String(c.windows)).c_str(), c.want);
+        SCOPED_TRACE(testing::Message() << c.comspec << (c.nt ? " (NT)" : " (9x)"));
+        EXPECT_STREQ(command_interpreter_of(String(c.comspec), String(c.windows), String(system), c.nt).c_str(), c.want);
     }
+    EXPECT_STREQ(command_interpreter_of(String(""), String("C:\\WINDOWS"), String("C:\\My System"), true).c_str(),
+                 "\"C:\\My System\\cmd.exe\"");
 }
 
 }  // namespace
