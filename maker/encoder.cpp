@@ -9,7 +9,7 @@
 #include <string.h>
 
 // How each level searches and parses; see the header.
-enum EncoderParse { ParseGreedy, ParseLazy, ParseOptimal };
+enum EncoderParse { ParseGreedy, ParseLazy, ParseOptimal, ParseOptimalTree };
 
 struct EncoderSettings {
     EncoderParse parse;
@@ -35,7 +35,7 @@ static const EncoderSettings encoder_settings[EncoderBestLevel + 1] = {
     { ParseLazy, 16, 256, 1, true, 20, 0, 4 },
     { ParseOptimal, 16, 64, 0, true, 24, 0, 0 },
     { ParseOptimal, 64, 256, 0, true, 24, 0, 0 },
-    { ParseOptimal, 256, 512, 0, true, 24, 0, 0 },
+    { ParseOptimalTree, 48, 256, 0, true, 24, 24, 0 },
 };
 
 // The optimal parse prices stretches of at most this many bytes at once.
@@ -188,6 +188,20 @@ static void put_repeat(BitSink& sink, uint8_t value, int32_t count)
 // ---------------------------------------------------------------------------
 // The match finder: hash chains over every indexed position of the input.
 
+// A table keyed by 8-byte prefixes keeps only the latest position of each.
+// However far back and however full the chains or the tree are, it finds a
+// repeated stretch of data (a file packaged twice) at once. Each entry holds
+// a position in its low half and the 4 bytes after its prefix's first 4 in
+// its high half, so that a candidate whose bytes differ is refused without
+// reading the input far back.
+struct LongTable {
+    const uint8_t* data;
+    int32_t size;
+    uint64_t* head;
+    uint32_t shift;    // 64 - its hash bits
+    int32_t next;      // the first position not yet in it
+};
+
 struct MatchFinder {
     const uint8_t* data;
     int32_t size;
@@ -199,15 +213,7 @@ struct MatchFinder {
     int32_t chain_mask;
     uint32_t shift;     // 32 - hash bits
     int32_t next;       // the first position not yet indexed or skipped
-    // A second table keyed by 8-byte prefixes keeps only the latest position
-    // of each. However far back and however full the chains are, it finds
-    // a repeated stretch of data (a file packaged twice) at once.
-    // Each entry holds a position in its low half and the 4 bytes after its
-    // prefix's first 4 in its high half, so that a candidate whose bytes
-    // differ is refused without reading the input far back.
-    uint64_t* long_head;
-    uint32_t long_shift;    // 64 - its hash bits
-    int32_t long_next;      // the first position not yet in it
+    LongTable long_table;
 };
 
 static inline uint32_t word_at(const uint8_t* p)
@@ -229,14 +235,27 @@ static inline uint32_t hash_at(const MatchFinder& f, int32_t pos)
     return (word_at(f.data + pos) * 2654435761u) >> f.shift;
 }
 
-static inline uint32_t long_hash_at(const MatchFinder& f, int32_t pos)
+static inline uint32_t long_hash_at(const LongTable& t, int32_t pos)
 {
-    return (uint32_t)((word64_at(f.data + pos) * 0x9E3779B97F4A7C15ull) >> f.long_shift);
+    return (uint32_t)((word64_at(t.data + pos) * 0x9E3779B97F4A7C15ull) >> t.shift);
 }
 
-// Each hash has about as many values as the input has positions: the chains'
-// within 12 and max_bits bits, the long table's (for every LongStride-th
-// position) within 12 and 22 bits.
+// The long table has about as many entries as the input has every
+// LongStride-th position, within 12 and 22 bits.
+static void long_open(LongTable& t, const uint8_t* data, int32_t size)
+{
+    uint32_t bits = bit_length((uint64_t)size / LongStride);
+    bits = bits > 22 ? 22 : bits < 12 ? 12 : bits;
+    t.data = data;
+    t.size = size;
+    t.head = (uint64_t*)memory_allocate(sizeof(uint64_t) << bits);
+    memset(t.head, 0xFF, sizeof(uint64_t) << bits);
+    t.shift = 64 - bits;
+    t.next = 0;
+}
+
+// The chains' hash has about as many values as the input has positions,
+// within 12 and max_bits bits.
 static void finder_open(MatchFinder& f, const uint8_t* data, int32_t size, uint32_t max_bits,
                         uint32_t window_bits)
 {
@@ -256,12 +275,7 @@ static void finder_open(MatchFinder& f, const uint8_t* data, int32_t size, uint3
     f.chain = (int32_t*)memory_allocate(sizeof(int32_t) * entries);
     f.shift = 32 - bits;
     f.next = 0;
-    bits = bit_length((uint64_t)size / LongStride);
-    bits = bits > 22 ? 22 : bits < 12 ? 12 : bits;
-    f.long_head = (uint64_t*)memory_allocate(sizeof(uint64_t) << bits);
-    memset(f.long_head, 0xFF, sizeof(uint64_t) << bits);
-    f.long_shift = 64 - bits;
-    f.long_next = 0;
+    long_open(f.long_table, data, size);
 }
 
 // Whether the ring still holds the chain entry of a position distance back:
@@ -276,7 +290,7 @@ static void finder_close(MatchFinder& f)
 {
     memory_free(f.head);
     memory_free(f.chain);
-    memory_free(f.long_head);
+    memory_free(f.long_table.head);
 }
 
 // The latest position before pos that starts with the same 8-byte hash, or
@@ -284,16 +298,16 @@ static void finder_close(MatchFinder& f)
 // any repeated stretch within its first LongStride positions and keeps the
 // table small; every such position before pos is entered first, so that the
 // table lags behind the search.
-static int32_t finder_long_candidate(MatchFinder& f, int32_t pos)
+static int32_t long_candidate(LongTable& t, int32_t pos)
 {
-    if (pos + 8 > f.size)
+    if (pos + 8 > t.size)
         return -1;
-    for (; f.long_next < pos; f.long_next += LongStride) {
-        uint64_t tag = word_at(f.data + f.long_next + 4);
-        f.long_head[long_hash_at(f, f.long_next)] = tag << 32 | (uint32_t)f.long_next;
+    for (; t.next < pos; t.next += LongStride) {
+        uint64_t tag = word_at(t.data + t.next + 4);
+        t.head[long_hash_at(t, t.next)] = tag << 32 | (uint32_t)t.next;
     }
-    uint64_t entry = f.long_head[long_hash_at(f, pos)];
-    if ((uint32_t)(entry >> 32) != word_at(f.data + pos + 4))
+    uint64_t entry = t.head[long_hash_at(t, pos)];
+    if ((uint32_t)(entry >> 32) != word_at(t.data + pos + 4))
         return -1;
     return (int32_t)(uint32_t)entry;
 }
@@ -321,7 +335,7 @@ static inline void finder_index_to(MatchFinder& f, int32_t end)
             __builtin_prefetch(&f.chain[cand & f.chain_mask]);
         }
         if (pos + 8 <= f.size)
-            __builtin_prefetch(&f.long_head[long_hash_at(f, pos)]);
+            __builtin_prefetch(&f.long_table.head[long_hash_at(f.long_table, pos)]);
     }
     if (stop > f.next)
         f.next = stop;
@@ -358,6 +372,27 @@ struct Match {
     int32_t distance;
 };
 
+// The far candidate at pos, written to out when it is long and longer than
+// best, the longest copy found nearer; the number written, 0 or 1.
+static int long_match(LongTable& t, int32_t pos, int32_t best, Match* out)
+{
+    int32_t cand = long_candidate(t, pos);
+    if (cand < 0)
+        return 0;
+    int32_t limit = t.size - pos;
+    int32_t distance = pos - cand;
+    int32_t cap = distance < limit ? distance : limit;
+    const uint8_t* here = t.data + pos;
+    if (cap <= best || word64_at(t.data + cand) != word64_at(here))
+        return 0;
+    int32_t length = match_length(t.data + cand, here, cap);
+    if (length <= best || length < LongCopy)
+        return 0;
+    out->length = length;
+    out->distance = distance;
+    return 1;
+}
+
 // Follows the chain of pos (which must be indexed already) and reports each
 // copy longer than all nearer ones, in increasing length, up to max_matches.
 // A copy never reaches past its own start: its length is at most its distance.
@@ -389,21 +424,145 @@ static int finder_matches(MatchFinder& f, int32_t pos, int depth, int nice, Matc
         if (++found == max_matches || length >= nice || length == limit)
             return found;
     }
-    // The far candidate counts only when it is long, and longer than every
-    // near one.
-    int32_t cand = finder_long_candidate(f, pos);
-    if (cand >= 0 && found < max_matches) {
-        int32_t distance = pos - cand;
-        int32_t cap = distance < limit ? distance : limit;
-        if (cap > best && word64_at(f.data + cand) == word64_at(here)) {
-            int32_t length = match_length(f.data + cand, here, cap);
-            if (length > best && length >= LongCopy) {
-                out[found].length = length;
-                out[found].distance = distance;
-                ++found;
-            }
+    if (found < max_matches)
+        found += long_match(f.long_table, pos, best, out + found);
+    return found;
+}
+
+// ---------------------------------------------------------------------------
+// The match finder of the optimal levels: a binary search tree of the
+// positions in a window, one tree per 4-byte hash, ordered by the bytes that
+// follow each position. Inserting a position walks down from the latest
+// position with its hash and meets, in the same walk, the longest copies at
+// every length; the walk stops after cut steps or at a copy of nice bytes,
+// whose subtrees the new position takes over, so that long repeats cost one
+// step per position instead of a walk down a chain full of equal candidates.
+
+struct MatchTree {
+    const uint8_t* data;
+    int32_t size;
+    int32_t* head;       // per hash: the latest position, or -1
+    // Two entries per window position, a ring like the chains': the roots
+    // of the subtrees of positions whose bytes sort before and after its own.
+    int32_t* children;
+    int32_t window_mask;
+    uint32_t shift;      // 32 - hash bits
+    LongTable long_table;
+};
+
+static void tree_open(MatchTree& t, const uint8_t* data, int32_t size, uint32_t max_bits, uint32_t window_bits)
+{
+    uint32_t bits = bit_length((uint64_t)size);
+    bits = bits > max_bits ? max_bits : bits < 12 ? 12 : bits;
+    t.data = data;
+    t.size = size;
+    t.head = (int32_t*)memory_allocate(sizeof(int32_t) << bits);
+    memset(t.head, 0xFF, sizeof(int32_t) << bits);
+    t.shift = 32 - bits;
+    uint32_t window = bit_length((uint64_t)size);
+    window = window > window_bits ? window_bits : window;
+    t.window_mask = (int32_t)(((uint32_t)1 << window) - 1);
+    t.children = (int32_t*)memory_allocate(sizeof(int32_t) * 2 << window);
+    long_open(t.long_table, data, size);
+}
+
+static void tree_close(MatchTree& t)
+{
+    memory_free(t.head);
+    memory_free(t.children);
+    memory_free(t.long_table.head);
+}
+
+// Appends a copy to out when its length, cut at its distance, beats best.
+static inline void tree_offer(int32_t length, int32_t distance, int32_t& best, Match* out, int& found)
+{
+    if (length > distance)
+        length = distance;
+    if (length > best && distance >= CodecMinDistance) {
+        best = length;
+        out[found].length = length;
+        out[found].distance = distance;
+        ++found;
+    }
+}
+
+// Inserts pos into its tree and, when out is not null, reports the copies
+// met on the way, in increasing length as finder_matches does: at most
+// nice bytes are compared, so a copy found at that length is lengthened
+// here to its full extent. Positions with fewer than 4 bytes left stay out.
+static int tree_insert(MatchTree& t, int32_t pos, int cut, int32_t nice, Match* out)
+{
+    int32_t limit = t.size - pos;
+    if (limit < CodecMinCopy)
+        return 0;
+    int32_t stop = limit < nice ? limit : nice;
+    const uint8_t* here = t.data + pos;
+    uint32_t h = (word_at(here) * 2654435761u) >> t.shift;
+    int32_t cand = t.head[h];
+    t.head[h] = pos;
+    int32_t* before = &t.children[2 * (pos & t.window_mask)];
+    int32_t* after = before + 1;
+    int32_t before_length = 0, after_length = 0;
+    int32_t best = CodecMinCopy - 1;
+    int found = 0;
+    for (; cand >= 0 && pos - cand <= t.window_mask && cut-- > 0;) {
+        int32_t* pair = &t.children[2 * (cand & t.window_mask)];
+        const uint8_t* there = t.data + cand;
+        int32_t length = before_length < after_length ? before_length : after_length;
+        length += match_length(there + length, here + length, stop - length);
+        if (out) {
+            int32_t distance = pos - cand;
+            int32_t whole = length;
+            if (length == stop && distance > stop)
+                whole += match_length(there + length, here + length, (distance < limit ? distance : limit) - length);
+            tree_offer(whole, distance, best, out, found);
+        }
+        if (length == stop) {
+            *before = pair[0];
+            *after = pair[1];
+            return found;
+        }
+        if (there[length] < here[length]) {
+            *before = cand;
+            before = pair + 1;
+            cand = *before;
+            before_length = length;
+        } else {
+            *after = cand;
+            after = pair;
+            cand = *after;
+            after_length = length;
         }
     }
+    *before = -1;
+    *after = -1;
+    return found;
+}
+
+// The copies at pos, as finder_matches gives them. A stretch with a short
+// period matches itself at a small distance for far longer than that
+// distance, which caps the copy; multiples of the distance then give longer
+// copies, which are tried in turn.
+static int tree_matches(MatchTree& t, int32_t pos, int cut, int32_t nice, Match* out)
+{
+    int found = tree_insert(t, pos, cut, nice, out);
+    int32_t limit = t.size - pos;
+    int32_t best = found ? out[found - 1].length : CodecMinCopy - 1;
+    if (found && best == out[found - 1].distance) {
+        const uint8_t* here = t.data + pos;
+        for (int32_t distance = best; best < limit && distance <= pos / 2;) {
+            distance *= 2;
+            int32_t cap = distance < limit ? distance : limit;
+            int32_t length = match_length(here - distance, here, cap);
+            tree_offer(length, distance, best, out, found);
+            if (length < cap)
+                break;
+        }
+    }
+    // The far candidate is needed only when the input is longer than the
+    // window, and when no copy long enough to be taken at once is known.
+    if (t.size > t.window_mask + 1 && best < nice)
+        found += long_match(t.long_table, pos, best, out + found);
     return found;
 }
 
@@ -415,7 +574,8 @@ struct Encoder {
     const uint8_t* data;
     int32_t size;
     EncoderSettings settings;
-    MatchFinder finder;
+    MatchFinder finder;       // all parses but ParseOptimalTree
+    MatchTree tree;           // ParseOptimalTree
     BitSink sink;
     int32_t literal_start;    // first byte of the literal run being collected
     int32_t run_start;        // the run of equal bytes last measured
@@ -633,6 +793,34 @@ static void emit_path(Encoder& e, OptimalNodes& n, int32_t start, int32_t end)
     }
 }
 
+// The copies at pos, from the chains or the tree, for the optimal parse.
+static const int OptimalMatches = 128;
+
+static int optimal_matches(Encoder& e, int32_t pos, Match* matches)
+{
+    if (e.settings.parse == ParseOptimalTree)
+        return tree_matches(e.tree, pos, e.settings.depth, e.settings.nice, matches);
+    finder_index_to(e.finder, pos + 1);
+    return finder_matches(e.finder, pos, e.settings.depth, e.settings.nice, matches, 64);
+}
+
+// Enters the positions inside a token taken at pos, except inside a long
+// run, whose positions all look alike; its last few are entered, as the
+// chains keep them.
+static void optimal_pass_over(Encoder& e, int32_t pos, const Choice& c)
+{
+    int32_t end = pos + c.length;
+    if (e.settings.parse != ParseOptimalTree) {
+        pass_over(e, end, c);
+        return;
+    }
+    int32_t from = pos + 1;
+    if (c.distance == 0 && c.length > 2 * IndexedTail)
+        from = end - IndexedTail;
+    for (int32_t p = from; p < end; ++p)
+        tree_insert(e.tree, p, e.settings.depth, e.settings.nice, nullptr);
+}
+
 // Parses one stretch from start and returns where the next one begins: after
 // the stretch, or after a copy or run of at least nice bytes, which is taken
 // as soon as it is met.
@@ -643,14 +831,13 @@ static int32_t optimal_stretch(Encoder& e, OptimalNodes& n, int32_t start)
         n.price[j] = NoPrice;
     n.price[0] = 0;
     n.literals[0] = start - e.literal_start;
-    Match matches[64];
+    Match matches[OptimalMatches];
     Choice taken = { 0, 0, 0 };
     int32_t j = 0;
     for (; j < last; ++j) {
         int32_t pos = start + j;
-        finder_index_to(e.finder, pos + 1);
         int32_t run = run_length(e, pos);
-        int found = finder_matches(e.finder, pos, e.settings.depth, e.settings.nice, matches, 64);
+        int found = optimal_matches(e, pos, matches);
         int32_t longest = found ? matches[found - 1].length : 0;
         if (run >= e.settings.nice && run >= longest) {
             taken = { run, 0, 1 };
@@ -666,8 +853,8 @@ static int32_t optimal_stretch(Encoder& e, OptimalNodes& n, int32_t start)
     int32_t pos = start + j;
     if (taken.gain) {
         emit_choice(e, pos, taken);
+        optimal_pass_over(e, pos, taken);
         pos += taken.length;
-        pass_over(e, pos, taken);
     }
     return pos;
 }
@@ -700,14 +887,21 @@ bool compress(const void* data, int32_t size, int level, String& out)
     sink_put(e.sink, CodecMagic, 32);
     sink_put(e.sink, (uint32_t)size, 32);
     if (size > 0) {
-        finder_open(e.finder, e.data, size, (uint32_t)e.settings.hash_bits,
-                    (uint32_t)e.settings.window_bits);
-        if (e.settings.parse == ParseOptimal)
+        bool tree = e.settings.parse == ParseOptimalTree;
+        if (tree)
+            tree_open(e.tree, e.data, size, (uint32_t)e.settings.hash_bits, (uint32_t)e.settings.window_bits);
+        else
+            finder_open(e.finder, e.data, size, (uint32_t)e.settings.hash_bits,
+                        (uint32_t)e.settings.window_bits);
+        if (e.settings.parse >= ParseOptimal)
             optimal_parse(e);
         else
             lazy_parse(e);
         flush_literals(e, size);
-        finder_close(e.finder);
+        if (tree)
+            tree_close(e.tree);
+        else
+            finder_close(e.finder);
     }
     sink_flush(e.sink);
     if (e.sink.length >= (size_t)All) {
