@@ -9,17 +9,19 @@
 #include <string.h>
 
 // How each level searches and parses; see the header.
-enum EncoderParse { ParseGreedy, ParseLazy, ParseOptimal, ParseOptimalTree };
+enum EncoderParse { ParseGreedy, ParseLazy, ParseOptimal };
 
 struct EncoderSettings {
     EncoderParse parse;
-    int depth;          // chain steps per search
+    int depth;          // chain steps per search; for the optimal parse,
+                        // tree steps, at most 64
     int nice;           // a copy or run this long is taken without further search
     int lazy_steps;     // lazy parse: positions looked ahead
     bool index_long;    // index every position inside long copies and runs
     int hash_bits;      // at most this many bits of hash: a small table stays
                         // in the cache, a large one separates more prefixes
-    int window_bits;    // chains reach this far back (0: the whole input)
+    int window_bits;    // chains or the tree reach this far back (0: the
+                        // whole input, for chains only)
     int min_gain;       // greedy and lazy parses: a token must save more bits
                         // than this, because each token costs the decoder
                         // more time than a few literal bytes
@@ -33,9 +35,9 @@ static const EncoderSettings encoder_settings[EncoderBestLevel + 1] = {
     { ParseLazy, 8, 128, 1, true, 20, 22, 8 },
     { ParseLazy, 12, 128, 2, true, 20, 24, 6 },
     { ParseLazy, 16, 256, 1, true, 20, 0, 4 },
-    { ParseOptimal, 16, 64, 0, true, 24, 0, 0 },
-    { ParseOptimal, 64, 256, 0, true, 24, 0, 0 },
-    { ParseOptimalTree, 48, 256, 0, true, 24, 24, 0 },
+    { ParseOptimal, 8, 64, 0, true, 22, 22, 0 },
+    { ParseOptimal, 16, 128, 0, true, 24, 24, 0 },
+    { ParseOptimal, 48, 256, 0, true, 24, 24, 0 },
 };
 
 // The optimal parse prices stretches of at most this many bytes at once.
@@ -489,9 +491,12 @@ static inline void tree_offer(int32_t length, int32_t distance, int32_t& best, M
 // Inserts pos into its tree and, when out is not null, reports the copies
 // met on the way, in increasing length as finder_matches does: at most
 // nice bytes are compared, so a copy found at that length is lengthened
-// here to its full extent. Positions with fewer than 4 bytes left stay out.
-static int tree_insert(MatchTree& t, int32_t pos, int cut, int32_t nice, Match* out)
+// here to its full extent. Period is set to the distance of a candidate
+// whose bytes match for at least that distance, which the cap cuts short,
+// or 0. Positions with fewer than 4 bytes left stay out.
+static int tree_insert(MatchTree& t, int32_t pos, int cut, int32_t nice, Match* out, int32_t& period)
 {
+    period = 0;
     int32_t limit = t.size - pos;
     if (limit < CodecMinCopy)
         return 0;
@@ -512,6 +517,8 @@ static int tree_insert(MatchTree& t, int32_t pos, int cut, int32_t nice, Match* 
         length += match_length(there + length, here + length, stop - length);
         if (out) {
             int32_t distance = pos - cand;
+            if (length >= distance && (period == 0 || distance < period))
+                period = distance;
             int32_t whole = length;
             if (length == stop && distance > stop)
                 whole += match_length(there + length, here + length, (distance < limit ? distance : limit) - length);
@@ -541,21 +548,31 @@ static int tree_insert(MatchTree& t, int32_t pos, int cut, int32_t nice, Match* 
 
 // The copies at pos, as finder_matches gives them. A stretch with a short
 // period matches itself at a small distance for far longer than that
-// distance, which caps the copy; multiples of the distance then give longer
-// copies, which are tried in turn.
+// distance, which caps the copy (below 4 bytes it is no copy at all), and
+// the tree's walk ends there; multiples of the period give longer copies,
+// each twice the one before, which are tried in turn.
 static int tree_matches(MatchTree& t, int32_t pos, int cut, int32_t nice, Match* out)
 {
-    int found = tree_insert(t, pos, cut, nice, out);
+    // The slots a search a few positions on will read, requested now.
+    int32_t ahead = pos + LookAhead;
+    if (ahead + 8 <= t.size) {
+        __builtin_prefetch(&t.head[(word_at(t.data + ahead) * 2654435761u) >> t.shift]);
+        __builtin_prefetch(&t.long_table.head[long_hash_at(t.long_table, ahead)]);
+    }
+    int32_t period;
+    int found = tree_insert(t, pos, cut, nice, out, period);
     int32_t limit = t.size - pos;
     int32_t best = found ? out[found - 1].length : CodecMinCopy - 1;
-    if (found && best == out[found - 1].distance) {
+    if (period > 0) {
         const uint8_t* here = t.data + pos;
-        for (int32_t distance = best; best < limit && distance <= pos / 2;) {
+        int32_t distance = period;
+        while (distance < CodecMinDistance || distance <= best)
             distance *= 2;
+        for (; best < limit && distance <= pos; distance *= 2) {
             int32_t cap = distance < limit ? distance : limit;
             int32_t length = match_length(here - distance, here, cap);
             tree_offer(length, distance, best, out, found);
-            if (length < cap)
+            if (length < cap || distance > pos / 2)
                 break;
         }
     }
@@ -574,8 +591,8 @@ struct Encoder {
     const uint8_t* data;
     int32_t size;
     EncoderSettings settings;
-    MatchFinder finder;       // all parses but ParseOptimalTree
-    MatchTree tree;           // ParseOptimalTree
+    MatchFinder finder;       // the greedy and lazy parses
+    MatchTree tree;           // the optimal parse
     BitSink sink;
     int32_t literal_start;    // first byte of the literal run being collected
     int32_t run_start;        // the run of equal bytes last measured
@@ -701,43 +718,88 @@ static void lazy_parse(Encoder& e)
 
 // ---------------------------------------------------------------------------
 // The optimal parse: a shortest path in bits over a stretch of positions.
-// Each node keeps the cheapest way found to reach it: its price, the token
-// that ends there (length, and distance > 0 for a copy, 0 for a repeat, -1
-// for a literal), and the length of the literal run that ends there, which
-// decides what the next literal costs.
+// A literal costs 8 bits and a share of its run's header, whose price grows
+// with the run, so each node keeps two ways to reach it: the cheapest that
+// ends with a copy or repeat (its price, length, and distance > 0 for a copy,
+// 0 for a repeat), and the cheapest that ends with a literal run (its price
+// and run length; the run starts where a copy or repeat ended). A run is
+// priced whole from every token end up to LiteralScan bytes back, and longer
+// runs one byte at a time from the run that reaches the node before.
+
+static const int32_t LiteralScan = 32;
 
 struct OptimalNodes {
-    uint32_t* price;
+    uint32_t* token_price;
     int32_t* length;
     int32_t* distance;
-    int32_t* literals;
+    uint32_t* literal_price;
+    int32_t* run;
+    int32_t* next;        // the path forwards: the node after this one
 };
 
 static void nodes_open(OptimalNodes& n)
 {
     size_t count = (size_t)OptimalStretch + 1;
-    n.price = (uint32_t*)memory_allocate(count * sizeof(uint32_t));
+    n.token_price = (uint32_t*)memory_allocate(count * sizeof(uint32_t));
     n.length = (int32_t*)memory_allocate(count * sizeof(int32_t));
     n.distance = (int32_t*)memory_allocate(count * sizeof(int32_t));
-    n.literals = (int32_t*)memory_allocate(count * sizeof(int32_t));
+    n.literal_price = (uint32_t*)memory_allocate(count * sizeof(uint32_t));
+    n.run = (int32_t*)memory_allocate(count * sizeof(int32_t));
+    n.next = (int32_t*)memory_allocate(count * sizeof(int32_t));
 }
 
 static void nodes_close(OptimalNodes& n)
 {
-    memory_free(n.price);
+    memory_free(n.token_price);
     memory_free(n.length);
     memory_free(n.distance);
-    memory_free(n.literals);
+    memory_free(n.literal_price);
+    memory_free(n.run);
+    memory_free(n.next);
 }
 
 static inline void relax(OptimalNodes& n, int32_t to, uint32_t price, int32_t length, int32_t distance)
 {
-    if (price < n.price[to]) {
-        n.price[to] = price;
+    if (price < n.token_price[to]) {
+        n.token_price[to] = price;
         n.length[to] = length;
         n.distance[to] = distance;
-        n.literals[to] = 0;
     }
+}
+
+static inline bool ends_with_literals(const OptimalNodes& n, int32_t j)
+{
+    return n.literal_price[j] < n.token_price[j];
+}
+
+// The cheapest literal run that ends at node j > 0, whose token arrivals
+// are all known by now. Node 0 continues the run of pending literals.
+static void settle_literals(OptimalNodes& n, int32_t j, int32_t pending)
+{
+    uint32_t best = NoPrice;
+    int32_t best_run = 0;
+    if (n.literal_price[j - 1] != NoPrice) {
+        int32_t run = n.run[j - 1];
+        best = n.literal_price[j - 1] + 8 + literal_header_price((uint64_t)run + 1) -
+               literal_header_price((uint64_t)run);
+        best_run = run + 1;
+    }
+    int32_t reach = j < LiteralScan ? j : LiteralScan;
+    for (int32_t r = 1; r <= reach; ++r) {
+        uint32_t from = n.token_price[j - r];
+        if (from == NoPrice)
+            continue;
+        uint32_t header = j - r == 0 ? literal_header_price((uint64_t)(pending + r)) -
+                                           literal_header_price((uint64_t)pending)
+                                     : literal_header_price((uint64_t)r);
+        uint32_t price = from + 8 * (uint32_t)r + header;
+        if (price < best) {
+            best = price;
+            best_run = r;
+        }
+    }
+    n.literal_price[j] = best;
+    n.run[j] = best_run;
 }
 
 // Offers every token that starts at node j (position start + j) to the nodes
@@ -745,15 +807,7 @@ static inline void relax(OptimalNodes& n, int32_t to, uint32_t price, int32_t le
 static void relax_from(OptimalNodes& n, int32_t j, int32_t last, int32_t run,
                        const Match* matches, int found)
 {
-    uint32_t base = n.price[j];
-    int32_t lits = n.literals[j];
-    uint32_t literal = base + 8 + literal_header_price((uint64_t)lits + 1) - literal_header_price((uint64_t)lits);
-    if (literal < n.price[j + 1]) {
-        n.price[j + 1] = literal;
-        n.length[j + 1] = 1;
-        n.distance[j + 1] = -1;
-        n.literals[j + 1] = lits + 1;
-    }
+    uint32_t base = ends_with_literals(n, j) ? n.literal_price[j] : n.token_price[j];
     int32_t room = last - j;
     int32_t top = run < room ? run : room;
     for (int32_t count = CodecMinRepeat; count <= top; ++count)
@@ -761,64 +815,63 @@ static void relax_from(OptimalNodes& n, int32_t j, int32_t last, int32_t run,
     int32_t done = CodecMinCopy - 1;
     for (int i = 0; i < found; ++i) {
         int32_t reach = matches[i].length < room ? matches[i].length : room;
-        for (int32_t length = done + 1; length <= reach; ++length)
-            relax(n, j + length, base + copy_price((uint64_t)length, (uint64_t)matches[i].distance),
-                  length, matches[i].distance);
+        int32_t distance = matches[i].distance;
+        uint32_t far = base + 2 + number_price(CodecDistanceBase, CodecDistanceStep, (uint64_t)(distance - CodecMinDistance));
+        // The length's price is the same over each span of lengths whose
+        // number has the same width.
+        for (int32_t length = done + 1; length <= reach;) {
+            uint64_t v = (uint64_t)(length - CodecMinCopy);
+            uint32_t k = prefix_for(CodecLengthBase, CodecLengthStep, v);
+            uint32_t width = CodecLengthBase + k * CodecLengthStep;
+            int64_t span_end = CodecMinCopy + ((int64_t)1 << (width > 32 ? 32 : width)) - 1;
+            int32_t stop = span_end < reach ? (int32_t)span_end : reach;
+            uint32_t price = far + k + 1 + (width > 32 ? 32 : width);
+            for (; length <= stop; ++length)
+                relax(n, j + length, price, length, distance);
+        }
         if (reach > done)
             done = reach;
     }
 }
 
 // Writes the cheapest path to node end of the stretch that starts at start.
-// The path is walked back once to turn its back links into forward steps,
-// which are kept in the literals (next node) and price (distance) entries of
-// the nodes they leave: those entries are no longer needed once the walk has
-// passed them.
+// The path is walked back once to note at each step's first node where the
+// step ends: a token's end, or for a literal run the node after it, stored
+// as -1 - node. A literal run leads back to the token end it starts from; its
+// bytes are written with the next token.
 static void emit_path(Encoder& e, OptimalNodes& n, int32_t start, int32_t end)
 {
+    bool literals = end > 0 && ends_with_literals(n, end);
     for (int32_t j = end; j > 0;) {
-        int32_t from = j - n.length[j];
-        n.literals[from] = j;
-        n.price[from] = (uint32_t)n.distance[j];
+        int32_t from = literals ? j - n.run[j] : j - n.length[j];
+        n.next[from] = literals ? -1 - j : j;
+        literals = !literals && from > 0 && ends_with_literals(n, from);
         j = from;
     }
     for (int32_t j = 0; j < end;) {
-        int32_t to = n.literals[j];
-        int32_t distance = (int32_t)n.price[j];
-        if (distance >= 0) {
-            Choice c = { to - j, distance, 0 };
-            emit_choice(e, start + j, c);
+        int32_t to = n.next[j];
+        if (to < 0) {
+            j = -1 - to;
+            continue;
         }
+        Choice c = { to - j, n.distance[to], 0 };
+        emit_choice(e, start + j, c);
         j = to;
     }
 }
 
-// The copies at pos, from the chains or the tree, for the optimal parse.
-static const int OptimalMatches = 128;
-
-static int optimal_matches(Encoder& e, int32_t pos, Match* matches)
-{
-    if (e.settings.parse == ParseOptimalTree)
-        return tree_matches(e.tree, pos, e.settings.depth, e.settings.nice, matches);
-    finder_index_to(e.finder, pos + 1);
-    return finder_matches(e.finder, pos, e.settings.depth, e.settings.nice, matches, 64);
-}
-
-// Enters the positions inside a token taken at pos, except inside a long
-// run, whose positions all look alike; its last few are entered, as the
-// chains keep them.
+// Enters the positions inside a token taken at pos into the tree, except
+// inside a long run, whose positions all look alike; its last few are
+// entered, as the chains keep them.
 static void optimal_pass_over(Encoder& e, int32_t pos, const Choice& c)
 {
     int32_t end = pos + c.length;
-    if (e.settings.parse != ParseOptimalTree) {
-        pass_over(e, end, c);
-        return;
-    }
     int32_t from = pos + 1;
     if (c.distance == 0 && c.length > 2 * IndexedTail)
         from = end - IndexedTail;
+    int32_t period;
     for (int32_t p = from; p < end; ++p)
-        tree_insert(e.tree, p, e.settings.depth, e.settings.nice, nullptr);
+        tree_insert(e.tree, p, e.settings.depth, e.settings.nice, nullptr, period);
 }
 
 // Parses one stretch from start and returns where the next one begins: after
@@ -827,17 +880,23 @@ static void optimal_pass_over(Encoder& e, int32_t pos, const Choice& c)
 static int32_t optimal_stretch(Encoder& e, OptimalNodes& n, int32_t start)
 {
     int32_t last = e.size - start < OptimalStretch ? e.size - start : OptimalStretch;
-    for (int32_t j = 1; j <= last; ++j)
-        n.price[j] = NoPrice;
-    n.price[0] = 0;
-    n.literals[0] = start - e.literal_start;
-    Match matches[OptimalMatches];
+    for (int32_t j = 0; j <= last; ++j) {
+        n.token_price[j] = NoPrice;
+        n.literal_price[j] = NoPrice;
+    }
+    n.token_price[0] = 0;
+    int32_t pending = start - e.literal_start;
+    // Room for a copy from each step of the walk, one from each doubling of
+    // a period and the far one.
+    Match matches[128];
     Choice taken = { 0, 0, 0 };
     int32_t j = 0;
     for (; j < last; ++j) {
         int32_t pos = start + j;
+        if (j > 0)
+            settle_literals(n, j, pending);
         int32_t run = run_length(e, pos);
-        int found = optimal_matches(e, pos, matches);
+        int found = tree_matches(e.tree, pos, e.settings.depth, e.settings.nice, matches);
         int32_t longest = found ? matches[found - 1].length : 0;
         if (run >= e.settings.nice && run >= longest) {
             taken = { run, 0, 1 };
@@ -849,6 +908,8 @@ static int32_t optimal_stretch(Encoder& e, OptimalNodes& n, int32_t start)
         }
         relax_from(n, j, last, run, matches, found);
     }
+    if (j == last && j > 0)
+        settle_literals(n, j, pending);
     emit_path(e, n, start, j);
     int32_t pos = start + j;
     if (taken.gain) {
@@ -887,21 +948,17 @@ bool compress(const void* data, int32_t size, int level, String& out)
     sink_put(e.sink, CodecMagic, 32);
     sink_put(e.sink, (uint32_t)size, 32);
     if (size > 0) {
-        bool tree = e.settings.parse == ParseOptimalTree;
-        if (tree)
+        if (e.settings.parse == ParseOptimal) {
             tree_open(e.tree, e.data, size, (uint32_t)e.settings.hash_bits, (uint32_t)e.settings.window_bits);
-        else
+            optimal_parse(e);
+            tree_close(e.tree);
+        } else {
             finder_open(e.finder, e.data, size, (uint32_t)e.settings.hash_bits,
                         (uint32_t)e.settings.window_bits);
-        if (e.settings.parse >= ParseOptimal)
-            optimal_parse(e);
-        else
             lazy_parse(e);
-        flush_literals(e, size);
-        if (tree)
-            tree_close(e.tree);
-        else
             finder_close(e.finder);
+        }
+        flush_literals(e, size);
     }
     sink_flush(e.sink);
     if (e.sink.length >= (size_t)All) {
