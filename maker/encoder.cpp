@@ -37,7 +37,7 @@ static const EncoderSettings encoder_settings[EncoderBestLevel + 1] = {
     { ParseLazy, 16, 256, 1, true, 20, 0, 4 },
     { ParseOptimal, 8, 64, 0, true, 22, 22, 0 },
     { ParseOptimal, 16, 128, 0, true, 24, 24, 0 },
-    { ParseOptimal, 48, 256, 0, true, 24, 24, 0 },
+    { ParseOptimal, 32, 192, 0, true, 24, 24, 0 },
 };
 
 // The optimal parse prices stretches of at most this many bytes at once.

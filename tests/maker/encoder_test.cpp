@@ -323,17 +323,18 @@ TEST(Encoder, OptimalLevelsSpendTheFewestBitsOnARunAndACopy)
 {
     // Distinct bytes, then a copy of the first of them: the cheapest stream
     // is one literal run and one copy, at lengths and distances on both sides
-    // of each change of their numbers' widths, and of the length at which
-    // the best level stops comparing and takes a copy at once.
+    // of each change of their numbers' widths, and of the lengths at which
+    // the optimal levels stop comparing and take a copy at once.
     struct Case {
         int32_t distance;
         int32_t length;
     };
     const Case cases[] = {
-        { 300, 8 }, { 300, 11 }, { 300, 12 }, { 300, 19 }, { 300, 20 }, { 300, 35 },
-        { 300, 36 }, { 300, 67 }, { 300, 68 }, { 300, 131 }, { 300, 132 }, { 300, 255 },
-        { 300, 256 }, { 300, 257 }, { 300, 259 }, { 300, 260 }, { 600, 600 }, { 4099, 40 },
-        { 4100, 40 }, { 16387, 40 }, { 16388, 40 },
+        { 300, 8 }, { 300, 11 }, { 300, 12 }, { 300, 19 }, { 300, 20 }, { 300, 35 }, { 300, 36 },
+        { 300, 63 }, { 300, 64 }, { 300, 65 }, { 300, 67 }, { 300, 68 }, { 300, 127 }, { 300, 128 },
+        { 300, 129 }, { 300, 131 }, { 300, 132 }, { 300, 191 }, { 300, 192 }, { 300, 193 },
+        { 300, 259 }, { 300, 260 }, { 600, 600 }, { 4099, 40 }, { 4100, 40 }, { 16387, 40 },
+        { 16388, 40 },
     };
     for (const Case& c : cases) {
         String input = unrepeated_bytes(c.distance, (uint64_t)c.distance);
