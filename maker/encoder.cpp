@@ -735,6 +735,7 @@ struct OptimalNodes {
     uint32_t* literal_price;
     int32_t* run;
     int32_t* next;        // the path forwards: the node after this one
+    uint32_t run_price[LiteralScan + 1];    // a whole run of each length
 };
 
 static void nodes_open(OptimalNodes& n)
@@ -746,6 +747,8 @@ static void nodes_open(OptimalNodes& n)
     n.literal_price = (uint32_t*)memory_allocate(count * sizeof(uint32_t));
     n.run = (int32_t*)memory_allocate(count * sizeof(int32_t));
     n.next = (int32_t*)memory_allocate(count * sizeof(int32_t));
+    for (int32_t r = 0; r <= LiteralScan; ++r)
+        n.run_price[r] = 8 * (uint32_t)r + literal_header_price((uint64_t)r);
 }
 
 static void nodes_close(OptimalNodes& n)
@@ -789,10 +792,10 @@ static void settle_literals(OptimalNodes& n, int32_t j, int32_t pending)
         uint32_t from = n.token_price[j - r];
         if (from == NoPrice)
             continue;
-        uint32_t header = j - r == 0 ? literal_header_price((uint64_t)(pending + r)) -
-                                           literal_header_price((uint64_t)pending)
-                                     : literal_header_price((uint64_t)r);
-        uint32_t price = from + 8 * (uint32_t)r + header;
+        uint32_t price = from + n.run_price[r];
+        if (j == r)
+            price = 8 * (uint32_t)r + literal_header_price((uint64_t)(pending + r)) -
+                    literal_header_price((uint64_t)pending);
         if (price < best) {
             best = price;
             best_run = r;
