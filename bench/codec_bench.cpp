@@ -283,23 +283,29 @@ int main(int argc, char** argv)
     }
 
     printf("\ntargets:\n");
-    // The decode target is the default level's, or the first measured one's
-    // when the default is outside the levels asked for.
+    // The decode target holds at every level measured, so the slowest one
+    // is shown; the size and encode targets are the default level's and the
+    // best level's, when they were measured.
     const Row* default_level = nullptr;
-    const Row* best = &ours.back();
+    const Row* best_level = nullptr;
+    const Row* slowest = &ours.front();
     for (const Row& r : ours) {
         if (r.name == "ours -" + std::to_string(EncoderDefaultLevel))
             default_level = &r;
-        if (r.ratio < best->ratio)
-            best = &r;
+        if (r.name == "ours -" + std::to_string(EncoderBestLevel))
+            best_level = &r;
+        if (r.decode_mbs < slowest->decode_mbs)
+            slowest = &r;
     }
-    const Row* decoded = default_level ? default_level : &ours.front();
-    verdict(("decode (" + decoded->name + ") / zlib inflate").c_str(), decoded->decode_mbs / zlib9.decode_mbs, 3.0,
-            false);
-    verdict(("best size (" + best->name + ") / zlib -9").c_str(), best->ratio / zlib9.ratio, 0.90, true);
+    verdict(("slowest decode (" + slowest->name + ") / zlib inflate").c_str(), slowest->decode_mbs / zlib9.decode_mbs,
+            5.0, false);
     if (default_level) {
         verdict("default size / zlib -9", default_level->ratio / zlib9.ratio, 1.0, true);
         verdict("default encode MB/s", default_level->encode_mbs, 20.0, false);
+    }
+    if (best_level) {
+        verdict("best size / zlib -9", best_level->ratio / zlib9.ratio, 0.82, true);
+        verdict("best encode MB/s", best_level->encode_mbs, 2.0, false);
     }
     return 0;
 }

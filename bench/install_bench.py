@@ -7,8 +7,9 @@ qpkmake (stored and compressed), installs each with /a in a throwaway
 prefix and copies the same tree with xcopy /e /i in that prefix. Prints the
 times, the ratios against the copy (the bounds: 1.5 for the stored block;
 for the compressed one the copy's time plus the decode time, bounded by
-qpkmake's native inspection of the same installer), and the installer process's
-peak memory beside installer size + data size (bound: that + 16 MB). Wine's
+qpkmake's native inspection of the same installer), the engine's own decode
+time (the compressed installation's time less the stored one's), and the
+installer process's peak memory beside installer size + data size (bound: that + 16 MB). Wine's
 own libraries and heaps count in a process's resident memory under Wine;
 they are measured on a one-file installation and taken off the peaks.
 
@@ -149,6 +150,11 @@ def main():
         print("%d files, %.0f MB; Wine %s; xcopy /e /i: %.2f s; native read and decode: %.2f s; "
               "Wine's own memory (a one-file installation): %.0f MB"
               % (FILE_COUNT, TOTAL / 1048576, wine_arch(), copy, max(decode, 0), baseline / 1048576))
+        # Both installations write the same files in the same prefix, so the
+        # difference of their times is the engine's own decoding under Wine.
+        engine_decode = results[1][2] - results[0][2]
+        print("engine decode (compressed less stored installation): %.2f s, %.0f MB/s of data"
+              % (engine_decode, TOTAL / 1e6 / engine_decode if engine_decode > 0 else float("inf")))
         for name, installer, elapsed, peak in results:
             bound = copy * 1.5 if name == "stored" else copy + max(decode, 0)
             memory_bound = os.path.getsize(installer) + TOTAL + 16 * 1048576

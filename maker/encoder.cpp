@@ -13,13 +13,15 @@ enum EncoderParse { ParseGreedy, ParseLazy, ParseOptimal };
 
 struct EncoderSettings {
     EncoderParse parse;
-    int depth;          // chain steps per search
+    int depth;          // chain steps per search; for the optimal parse,
+                        // tree steps, at most 64
     int nice;           // a copy or run this long is taken without further search
     int lazy_steps;     // lazy parse: positions looked ahead
     bool index_long;    // index every position inside long copies and runs
     int hash_bits;      // at most this many bits of hash: a small table stays
                         // in the cache, a large one separates more prefixes
-    int window_bits;    // chains reach this far back (0: the whole input)
+    int window_bits;    // chains or the tree reach this far back (0: the
+                        // whole input, for chains only)
     int min_gain;       // greedy and lazy parses: a token must save more bits
                         // than this, because each token costs the decoder
                         // more time than a few literal bytes
@@ -33,9 +35,9 @@ static const EncoderSettings encoder_settings[EncoderBestLevel + 1] = {
     { ParseLazy, 8, 128, 1, true, 20, 22, 8 },
     { ParseLazy, 12, 128, 2, true, 20, 24, 6 },
     { ParseLazy, 16, 256, 1, true, 20, 0, 4 },
-    { ParseOptimal, 16, 64, 0, true, 24, 0, 0 },
-    { ParseOptimal, 64, 256, 0, true, 24, 0, 0 },
-    { ParseOptimal, 256, 512, 0, true, 24, 0, 0 },
+    { ParseOptimal, 8, 64, 0, true, 22, 22, 0 },
+    { ParseOptimal, 16, 128, 0, true, 24, 24, 0 },
+    { ParseOptimal, 32, 192, 0, true, 24, 24, 0 },
 };
 
 // The optimal parse prices stretches of at most this many bytes at once.
@@ -188,6 +190,20 @@ static void put_repeat(BitSink& sink, uint8_t value, int32_t count)
 // ---------------------------------------------------------------------------
 // The match finder: hash chains over every indexed position of the input.
 
+// A table keyed by 8-byte prefixes keeps only the latest position of each.
+// However far back and however full the chains or the tree are, it finds a
+// repeated stretch of data (a file packaged twice) at once. Each entry holds
+// a position in its low half and the 4 bytes after its prefix's first 4 in
+// its high half, so that a candidate whose bytes differ is refused without
+// reading the input far back.
+struct LongTable {
+    const uint8_t* data;
+    int32_t size;
+    uint64_t* head;
+    uint32_t shift;    // 64 - its hash bits
+    int32_t next;      // the first position not yet in it
+};
+
 struct MatchFinder {
     const uint8_t* data;
     int32_t size;
@@ -199,15 +215,7 @@ struct MatchFinder {
     int32_t chain_mask;
     uint32_t shift;     // 32 - hash bits
     int32_t next;       // the first position not yet indexed or skipped
-    // A second table keyed by 8-byte prefixes keeps only the latest position
-    // of each. However far back and however full the chains are, it finds
-    // a repeated stretch of data (a file packaged twice) at once.
-    // Each entry holds a position in its low half and the 4 bytes after its
-    // prefix's first 4 in its high half, so that a candidate whose bytes
-    // differ is refused without reading the input far back.
-    uint64_t* long_head;
-    uint32_t long_shift;    // 64 - its hash bits
-    int32_t long_next;      // the first position not yet in it
+    LongTable long_table;
 };
 
 static inline uint32_t word_at(const uint8_t* p)
@@ -229,14 +237,27 @@ static inline uint32_t hash_at(const MatchFinder& f, int32_t pos)
     return (word_at(f.data + pos) * 2654435761u) >> f.shift;
 }
 
-static inline uint32_t long_hash_at(const MatchFinder& f, int32_t pos)
+static inline uint32_t long_hash_at(const LongTable& t, int32_t pos)
 {
-    return (uint32_t)((word64_at(f.data + pos) * 0x9E3779B97F4A7C15ull) >> f.long_shift);
+    return (uint32_t)((word64_at(t.data + pos) * 0x9E3779B97F4A7C15ull) >> t.shift);
 }
 
-// Each hash has about as many values as the input has positions: the chains'
-// within 12 and max_bits bits, the long table's (for every LongStride-th
-// position) within 12 and 22 bits.
+// The long table has about as many entries as the input has every
+// LongStride-th position, within 12 and 22 bits.
+static void long_open(LongTable& t, const uint8_t* data, int32_t size)
+{
+    uint32_t bits = bit_length((uint64_t)size / LongStride);
+    bits = bits > 22 ? 22 : bits < 12 ? 12 : bits;
+    t.data = data;
+    t.size = size;
+    t.head = (uint64_t*)memory_allocate(sizeof(uint64_t) << bits);
+    memset(t.head, 0xFF, sizeof(uint64_t) << bits);
+    t.shift = 64 - bits;
+    t.next = 0;
+}
+
+// The chains' hash has about as many values as the input has positions,
+// within 12 and max_bits bits.
 static void finder_open(MatchFinder& f, const uint8_t* data, int32_t size, uint32_t max_bits,
                         uint32_t window_bits)
 {
@@ -256,12 +277,7 @@ static void finder_open(MatchFinder& f, const uint8_t* data, int32_t size, uint3
     f.chain = (int32_t*)memory_allocate(sizeof(int32_t) * entries);
     f.shift = 32 - bits;
     f.next = 0;
-    bits = bit_length((uint64_t)size / LongStride);
-    bits = bits > 22 ? 22 : bits < 12 ? 12 : bits;
-    f.long_head = (uint64_t*)memory_allocate(sizeof(uint64_t) << bits);
-    memset(f.long_head, 0xFF, sizeof(uint64_t) << bits);
-    f.long_shift = 64 - bits;
-    f.long_next = 0;
+    long_open(f.long_table, data, size);
 }
 
 // Whether the ring still holds the chain entry of a position distance back:
@@ -276,7 +292,7 @@ static void finder_close(MatchFinder& f)
 {
     memory_free(f.head);
     memory_free(f.chain);
-    memory_free(f.long_head);
+    memory_free(f.long_table.head);
 }
 
 // The latest position before pos that starts with the same 8-byte hash, or
@@ -284,16 +300,16 @@ static void finder_close(MatchFinder& f)
 // any repeated stretch within its first LongStride positions and keeps the
 // table small; every such position before pos is entered first, so that the
 // table lags behind the search.
-static int32_t finder_long_candidate(MatchFinder& f, int32_t pos)
+static int32_t long_candidate(LongTable& t, int32_t pos)
 {
-    if (pos + 8 > f.size)
+    if (pos + 8 > t.size)
         return -1;
-    for (; f.long_next < pos; f.long_next += LongStride) {
-        uint64_t tag = word_at(f.data + f.long_next + 4);
-        f.long_head[long_hash_at(f, f.long_next)] = tag << 32 | (uint32_t)f.long_next;
+    for (; t.next < pos; t.next += LongStride) {
+        uint64_t tag = word_at(t.data + t.next + 4);
+        t.head[long_hash_at(t, t.next)] = tag << 32 | (uint32_t)t.next;
     }
-    uint64_t entry = f.long_head[long_hash_at(f, pos)];
-    if ((uint32_t)(entry >> 32) != word_at(f.data + pos + 4))
+    uint64_t entry = t.head[long_hash_at(t, pos)];
+    if ((uint32_t)(entry >> 32) != word_at(t.data + pos + 4))
         return -1;
     return (int32_t)(uint32_t)entry;
 }
@@ -321,7 +337,7 @@ static inline void finder_index_to(MatchFinder& f, int32_t end)
             __builtin_prefetch(&f.chain[cand & f.chain_mask]);
         }
         if (pos + 8 <= f.size)
-            __builtin_prefetch(&f.long_head[long_hash_at(f, pos)]);
+            __builtin_prefetch(&f.long_table.head[long_hash_at(f.long_table, pos)]);
     }
     if (stop > f.next)
         f.next = stop;
@@ -358,6 +374,27 @@ struct Match {
     int32_t distance;
 };
 
+// The far candidate at pos, written to out when it is long and longer than
+// best, the longest copy found nearer; the number written, 0 or 1.
+static int long_match(LongTable& t, int32_t pos, int32_t best, Match* out)
+{
+    int32_t cand = long_candidate(t, pos);
+    if (cand < 0)
+        return 0;
+    int32_t limit = t.size - pos;
+    int32_t distance = pos - cand;
+    int32_t cap = distance < limit ? distance : limit;
+    const uint8_t* here = t.data + pos;
+    if (cap <= best || word64_at(t.data + cand) != word64_at(here))
+        return 0;
+    int32_t length = match_length(t.data + cand, here, cap);
+    if (length <= best || length < LongCopy)
+        return 0;
+    out->length = length;
+    out->distance = distance;
+    return 1;
+}
+
 // Follows the chain of pos (which must be indexed already) and reports each
 // copy longer than all nearer ones, in increasing length, up to max_matches.
 // A copy never reaches past its own start: its length is at most its distance.
@@ -389,21 +426,160 @@ static int finder_matches(MatchFinder& f, int32_t pos, int depth, int nice, Matc
         if (++found == max_matches || length >= nice || length == limit)
             return found;
     }
-    // The far candidate counts only when it is long, and longer than every
-    // near one.
-    int32_t cand = finder_long_candidate(f, pos);
-    if (cand >= 0 && found < max_matches) {
-        int32_t distance = pos - cand;
-        int32_t cap = distance < limit ? distance : limit;
-        if (cap > best && word64_at(f.data + cand) == word64_at(here)) {
-            int32_t length = match_length(f.data + cand, here, cap);
-            if (length > best && length >= LongCopy) {
-                out[found].length = length;
-                out[found].distance = distance;
-                ++found;
-            }
+    if (found < max_matches)
+        found += long_match(f.long_table, pos, best, out + found);
+    return found;
+}
+
+// ---------------------------------------------------------------------------
+// The match finder of the optimal levels: a binary search tree of the
+// positions in a window, one tree per 4-byte hash, ordered by the bytes that
+// follow each position. Inserting a position walks down from the latest
+// position with its hash and meets, in the same walk, the longest copies at
+// every length; the walk stops after cut steps or at a copy of nice bytes,
+// whose subtrees the new position takes over, so that long repeats cost one
+// step per position instead of a walk down a chain full of equal candidates.
+
+struct MatchTree {
+    const uint8_t* data;
+    int32_t size;
+    int32_t* head;       // per hash: the latest position, or -1
+    // Two entries per window position, a ring like the chains': the roots
+    // of the subtrees of positions whose bytes sort before and after its own.
+    int32_t* children;
+    int32_t window_mask;
+    uint32_t shift;      // 32 - hash bits
+    LongTable long_table;
+};
+
+static void tree_open(MatchTree& t, const uint8_t* data, int32_t size, uint32_t max_bits, uint32_t window_bits)
+{
+    uint32_t bits = bit_length((uint64_t)size);
+    bits = bits > max_bits ? max_bits : bits < 12 ? 12 : bits;
+    t.data = data;
+    t.size = size;
+    t.head = (int32_t*)memory_allocate(sizeof(int32_t) << bits);
+    memset(t.head, 0xFF, sizeof(int32_t) << bits);
+    t.shift = 32 - bits;
+    uint32_t window = bit_length((uint64_t)size);
+    window = window > window_bits ? window_bits : window;
+    t.window_mask = (int32_t)(((uint32_t)1 << window) - 1);
+    t.children = (int32_t*)memory_allocate(sizeof(int32_t) * 2 << window);
+    long_open(t.long_table, data, size);
+}
+
+static void tree_close(MatchTree& t)
+{
+    memory_free(t.head);
+    memory_free(t.children);
+    memory_free(t.long_table.head);
+}
+
+// Appends a copy to out when its length, cut at its distance, beats best.
+static inline void tree_offer(int32_t length, int32_t distance, int32_t& best, Match* out, int& found)
+{
+    if (length > distance)
+        length = distance;
+    if (length > best && distance >= CodecMinDistance) {
+        best = length;
+        out[found].length = length;
+        out[found].distance = distance;
+        ++found;
+    }
+}
+
+// Inserts pos into its tree and, when out is not null, reports the copies
+// met on the way, in increasing length as finder_matches does: at most
+// nice bytes are compared, so a copy found at that length is lengthened
+// here to its full extent. Period is set to the distance of a candidate
+// whose bytes match for at least that distance, which the cap cuts short,
+// or 0. Positions with fewer than 4 bytes left stay out.
+static int tree_insert(MatchTree& t, int32_t pos, int cut, int32_t nice, Match* out, int32_t& period)
+{
+    period = 0;
+    int32_t limit = t.size - pos;
+    if (limit < CodecMinCopy)
+        return 0;
+    int32_t stop = limit < nice ? limit : nice;
+    const uint8_t* here = t.data + pos;
+    uint32_t h = (word_at(here) * 2654435761u) >> t.shift;
+    int32_t cand = t.head[h];
+    t.head[h] = pos;
+    int32_t* before = &t.children[2 * (pos & t.window_mask)];
+    int32_t* after = before + 1;
+    int32_t before_length = 0, after_length = 0;
+    int32_t best = CodecMinCopy - 1;
+    int found = 0;
+    for (; cand >= 0 && pos - cand <= t.window_mask && cut-- > 0;) {
+        int32_t* pair = &t.children[2 * (cand & t.window_mask)];
+        const uint8_t* there = t.data + cand;
+        int32_t length = before_length < after_length ? before_length : after_length;
+        length += match_length(there + length, here + length, stop - length);
+        if (out) {
+            int32_t distance = pos - cand;
+            if (length >= distance && (period == 0 || distance < period))
+                period = distance;
+            int32_t whole = length;
+            if (length == stop && distance > stop)
+                whole += match_length(there + length, here + length, (distance < limit ? distance : limit) - length);
+            tree_offer(whole, distance, best, out, found);
+        }
+        if (length == stop) {
+            *before = pair[0];
+            *after = pair[1];
+            return found;
+        }
+        if (there[length] < here[length]) {
+            *before = cand;
+            before = pair + 1;
+            cand = *before;
+            before_length = length;
+        } else {
+            *after = cand;
+            after = pair;
+            cand = *after;
+            after_length = length;
         }
     }
+    *before = -1;
+    *after = -1;
+    return found;
+}
+
+// The copies at pos, as finder_matches gives them. A stretch with a short
+// period matches itself at a small distance for far longer than that
+// distance, which caps the copy (below 4 bytes it is no copy at all), and
+// the tree's walk ends there; multiples of the period give longer copies,
+// each twice the one before, which are tried in turn.
+static int tree_matches(MatchTree& t, int32_t pos, int cut, int32_t nice, Match* out)
+{
+    // The slots a search a few positions on will read, requested now.
+    int32_t ahead = pos + LookAhead;
+    if (ahead + 8 <= t.size) {
+        __builtin_prefetch(&t.head[(word_at(t.data + ahead) * 2654435761u) >> t.shift]);
+        __builtin_prefetch(&t.long_table.head[long_hash_at(t.long_table, ahead)]);
+    }
+    int32_t period;
+    int found = tree_insert(t, pos, cut, nice, out, period);
+    int32_t limit = t.size - pos;
+    int32_t best = found ? out[found - 1].length : CodecMinCopy - 1;
+    if (period > 0) {
+        const uint8_t* here = t.data + pos;
+        int32_t distance = period;
+        while (distance < CodecMinDistance || distance <= best)
+            distance *= 2;
+        for (; best < limit && distance <= pos; distance *= 2) {
+            int32_t cap = distance < limit ? distance : limit;
+            int32_t length = match_length(here - distance, here, cap);
+            tree_offer(length, distance, best, out, found);
+            if (length < cap || distance > pos / 2)
+                break;
+        }
+    }
+    // The far candidate is needed only when the input is longer than the
+    // window, and when no copy long enough to be taken at once is known.
+    if (t.size > t.window_mask + 1 && best < nice)
+        found += long_match(t.long_table, pos, best, out + found);
     return found;
 }
 
@@ -415,7 +591,8 @@ struct Encoder {
     const uint8_t* data;
     int32_t size;
     EncoderSettings settings;
-    MatchFinder finder;
+    MatchFinder finder;       // the greedy and lazy parses
+    MatchTree tree;           // the optimal parse
     BitSink sink;
     int32_t literal_start;    // first byte of the literal run being collected
     int32_t run_start;        // the run of equal bytes last measured
@@ -555,43 +732,91 @@ static void lazy_parse(Encoder& e)
 
 // ---------------------------------------------------------------------------
 // The optimal parse: a shortest path in bits over a stretch of positions.
-// Each node keeps the cheapest way found to reach it: its price, the token
-// that ends there (length, and distance > 0 for a copy, 0 for a repeat, -1
-// for a literal), and the length of the literal run that ends there, which
-// decides what the next literal costs.
+// A literal costs 8 bits and a share of its run's header, whose price grows
+// with the run, so each node keeps two ways to reach it: the cheapest that
+// ends with a copy or repeat (its price, length, and distance > 0 for a copy,
+// 0 for a repeat), and the cheapest that ends with a literal run (its price
+// and run length; the run starts where a copy or repeat ended). A run is
+// priced whole from every token end up to LiteralScan bytes back, and longer
+// runs one byte at a time from the run that reaches the node before.
+
+static const int32_t LiteralScan = 32;
 
 struct OptimalNodes {
-    uint32_t* price;
+    uint32_t* token_price;
     int32_t* length;
     int32_t* distance;
-    int32_t* literals;
+    uint32_t* literal_price;
+    int32_t* run;
+    int32_t* next;        // the path forwards: the node after this one
+    uint32_t run_price[LiteralScan + 1];    // a whole run of each length
 };
 
 static void nodes_open(OptimalNodes& n)
 {
     size_t count = (size_t)OptimalStretch + 1;
-    n.price = (uint32_t*)memory_allocate(count * sizeof(uint32_t));
+    n.token_price = (uint32_t*)memory_allocate(count * sizeof(uint32_t));
     n.length = (int32_t*)memory_allocate(count * sizeof(int32_t));
     n.distance = (int32_t*)memory_allocate(count * sizeof(int32_t));
-    n.literals = (int32_t*)memory_allocate(count * sizeof(int32_t));
+    n.literal_price = (uint32_t*)memory_allocate(count * sizeof(uint32_t));
+    n.run = (int32_t*)memory_allocate(count * sizeof(int32_t));
+    n.next = (int32_t*)memory_allocate(count * sizeof(int32_t));
+    for (int32_t r = 0; r <= LiteralScan; ++r)
+        n.run_price[r] = 8 * (uint32_t)r + literal_header_price((uint64_t)r);
 }
 
 static void nodes_close(OptimalNodes& n)
 {
-    memory_free(n.price);
+    memory_free(n.token_price);
     memory_free(n.length);
     memory_free(n.distance);
-    memory_free(n.literals);
+    memory_free(n.literal_price);
+    memory_free(n.run);
+    memory_free(n.next);
 }
 
 static inline void relax(OptimalNodes& n, int32_t to, uint32_t price, int32_t length, int32_t distance)
 {
-    if (price < n.price[to]) {
-        n.price[to] = price;
+    if (price < n.token_price[to]) {
+        n.token_price[to] = price;
         n.length[to] = length;
         n.distance[to] = distance;
-        n.literals[to] = 0;
     }
+}
+
+static inline bool ends_with_literals(const OptimalNodes& n, int32_t j)
+{
+    return n.literal_price[j] < n.token_price[j];
+}
+
+// The cheapest literal run that ends at node j > 0, whose token arrivals
+// are all known by now. Node 0 continues the run of pending literals.
+static void settle_literals(OptimalNodes& n, int32_t j, int32_t pending)
+{
+    uint32_t best = NoPrice;
+    int32_t best_run = 0;
+    if (n.literal_price[j - 1] != NoPrice) {
+        int32_t run = n.run[j - 1];
+        best = n.literal_price[j - 1] + 8 + literal_header_price((uint64_t)run + 1) -
+               literal_header_price((uint64_t)run);
+        best_run = run + 1;
+    }
+    int32_t reach = j < LiteralScan ? j : LiteralScan;
+    for (int32_t r = 1; r <= reach; ++r) {
+        uint32_t from = n.token_price[j - r];
+        if (from == NoPrice)
+            continue;
+        uint32_t price = from + n.run_price[r];
+        if (j == r)
+            price = 8 * (uint32_t)r + literal_header_price((uint64_t)(pending + r)) -
+                    literal_header_price((uint64_t)pending);
+        if (price < best) {
+            best = price;
+            best_run = r;
+        }
+    }
+    n.literal_price[j] = best;
+    n.run[j] = best_run;
 }
 
 // Offers every token that starts at node j (position start + j) to the nodes
@@ -599,15 +824,7 @@ static inline void relax(OptimalNodes& n, int32_t to, uint32_t price, int32_t le
 static void relax_from(OptimalNodes& n, int32_t j, int32_t last, int32_t run,
                        const Match* matches, int found)
 {
-    uint32_t base = n.price[j];
-    int32_t lits = n.literals[j];
-    uint32_t literal = base + 8 + literal_header_price((uint64_t)lits + 1) - literal_header_price((uint64_t)lits);
-    if (literal < n.price[j + 1]) {
-        n.price[j + 1] = literal;
-        n.length[j + 1] = 1;
-        n.distance[j + 1] = -1;
-        n.literals[j + 1] = lits + 1;
-    }
+    uint32_t base = ends_with_literals(n, j) ? n.literal_price[j] : n.token_price[j];
     int32_t room = last - j;
     int32_t top = run < room ? run : room;
     for (int32_t count = CodecMinRepeat; count <= top; ++count)
@@ -615,36 +832,63 @@ static void relax_from(OptimalNodes& n, int32_t j, int32_t last, int32_t run,
     int32_t done = CodecMinCopy - 1;
     for (int i = 0; i < found; ++i) {
         int32_t reach = matches[i].length < room ? matches[i].length : room;
-        for (int32_t length = done + 1; length <= reach; ++length)
-            relax(n, j + length, base + copy_price((uint64_t)length, (uint64_t)matches[i].distance),
-                  length, matches[i].distance);
+        int32_t distance = matches[i].distance;
+        uint32_t far = base + 2 + number_price(CodecDistanceBase, CodecDistanceStep, (uint64_t)(distance - CodecMinDistance));
+        // The length's price is the same over each span of lengths whose
+        // number has the same width.
+        for (int32_t length = done + 1; length <= reach;) {
+            uint64_t v = (uint64_t)(length - CodecMinCopy);
+            uint32_t k = prefix_for(CodecLengthBase, CodecLengthStep, v);
+            uint32_t width = CodecLengthBase + k * CodecLengthStep;
+            int64_t span_end = CodecMinCopy + ((int64_t)1 << (width > 32 ? 32 : width)) - 1;
+            int32_t stop = span_end < reach ? (int32_t)span_end : reach;
+            uint32_t price = far + k + 1 + (width > 32 ? 32 : width);
+            for (; length <= stop; ++length)
+                relax(n, j + length, price, length, distance);
+        }
         if (reach > done)
             done = reach;
     }
 }
 
 // Writes the cheapest path to node end of the stretch that starts at start.
-// The path is walked back once to turn its back links into forward steps,
-// which are kept in the literals (next node) and price (distance) entries of
-// the nodes they leave: those entries are no longer needed once the walk has
-// passed them.
+// The path is walked back once to note at each step's first node where the
+// step ends: a token's end, or for a literal run the node after it, stored
+// as -1 - node. A literal run leads back to the token end it starts from; its
+// bytes are written with the next token.
 static void emit_path(Encoder& e, OptimalNodes& n, int32_t start, int32_t end)
 {
+    bool literals = end > 0 && ends_with_literals(n, end);
     for (int32_t j = end; j > 0;) {
-        int32_t from = j - n.length[j];
-        n.literals[from] = j;
-        n.price[from] = (uint32_t)n.distance[j];
+        int32_t from = literals ? j - n.run[j] : j - n.length[j];
+        n.next[from] = literals ? -1 - j : j;
+        literals = !literals && from > 0 && ends_with_literals(n, from);
         j = from;
     }
     for (int32_t j = 0; j < end;) {
-        int32_t to = n.literals[j];
-        int32_t distance = (int32_t)n.price[j];
-        if (distance >= 0) {
-            Choice c = { to - j, distance, 0 };
-            emit_choice(e, start + j, c);
+        int32_t to = n.next[j];
+        if (to < 0) {
+            j = -1 - to;
+            continue;
         }
+        Choice c = { to - j, n.distance[to], 0 };
+        emit_choice(e, start + j, c);
         j = to;
     }
+}
+
+// Enters the positions inside a token taken at pos into the tree, except
+// inside a long run, whose positions all look alike; its last few are
+// entered, as the chains keep them.
+static void optimal_pass_over(Encoder& e, int32_t pos, const Choice& c)
+{
+    int32_t end = pos + c.length;
+    int32_t from = pos + 1;
+    if (c.distance == 0 && c.length > 2 * IndexedTail)
+        from = end - IndexedTail;
+    int32_t period;
+    for (int32_t p = from; p < end; ++p)
+        tree_insert(e.tree, p, e.settings.depth, e.settings.nice, nullptr, period);
 }
 
 // Parses one stretch from start and returns where the next one begins: after
@@ -653,18 +897,23 @@ static void emit_path(Encoder& e, OptimalNodes& n, int32_t start, int32_t end)
 static int32_t optimal_stretch(Encoder& e, OptimalNodes& n, int32_t start)
 {
     int32_t last = e.size - start < OptimalStretch ? e.size - start : OptimalStretch;
-    for (int32_t j = 1; j <= last; ++j)
-        n.price[j] = NoPrice;
-    n.price[0] = 0;
-    n.literals[0] = start - e.literal_start;
-    Match matches[64];
+    for (int32_t j = 0; j <= last; ++j) {
+        n.token_price[j] = NoPrice;
+        n.literal_price[j] = NoPrice;
+    }
+    n.token_price[0] = 0;
+    int32_t pending = start - e.literal_start;
+    // Room for a copy from each step of the walk, one from each doubling of
+    // a period and the far one.
+    Match matches[128];
     Choice taken = { 0, 0, 0 };
     int32_t j = 0;
     for (; j < last; ++j) {
         int32_t pos = start + j;
-        finder_index_to(e.finder, pos + 1);
+        if (j > 0)
+            settle_literals(n, j, pending);
         int32_t run = run_length(e, pos);
-        int found = finder_matches(e.finder, pos, e.settings.depth, e.settings.nice, matches, 64);
+        int found = tree_matches(e.tree, pos, e.settings.depth, e.settings.nice, matches);
         int32_t longest = found ? matches[found - 1].length : 0;
         if (run >= e.settings.nice && run >= longest) {
             taken = { run, 0, 1 };
@@ -676,12 +925,14 @@ static int32_t optimal_stretch(Encoder& e, OptimalNodes& n, int32_t start)
         }
         relax_from(n, j, last, run, matches, found);
     }
+    if (j == last && j > 0)
+        settle_literals(n, j, pending);
     emit_path(e, n, start, j);
     int32_t pos = start + j;
     if (taken.gain) {
         emit_choice(e, pos, taken);
+        optimal_pass_over(e, pos, taken);
         pos += taken.length;
-        pass_over(e, pos, taken);
     }
     return pos;
 }
@@ -718,14 +969,17 @@ bool compress(const void* data, int32_t size, int level, String& out, EncoderPro
     sink_put(e.sink, CodecMagic, 32);
     sink_put(e.sink, (uint32_t)size, 32);
     if (size > 0) {
-        finder_open(e.finder, e.data, size, (uint32_t)e.settings.hash_bits,
-                    (uint32_t)e.settings.window_bits);
-        if (e.settings.parse == ParseOptimal)
+        if (e.settings.parse == ParseOptimal) {
+            tree_open(e.tree, e.data, size, (uint32_t)e.settings.hash_bits, (uint32_t)e.settings.window_bits);
             optimal_parse(e);
-        else
+            tree_close(e.tree);
+        } else {
+            finder_open(e.finder, e.data, size, (uint32_t)e.settings.hash_bits,
+                        (uint32_t)e.settings.window_bits);
             lazy_parse(e);
+            finder_close(e.finder);
+        }
         flush_literals(e, size);
-        finder_close(e.finder);
     }
     sink_flush(e.sink);
     if (e.sink.length >= (size_t)All) {

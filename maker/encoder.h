@@ -6,9 +6,10 @@
 class String;
 
 // Compression levels. Every level searches the input made so far in two ways
-// (the format's window is unbounded): hash chains of 4-byte prefixes find
-// copies within the level's chain window, and a table of the latest position
-// of each 8-byte prefix finds repeated stretches however far back they are.
+// (the format's window is unbounded): hash chains (levels 1 to 6) or a binary
+// tree (7 to 9) of 4-byte prefixes find copies within the level's window, and
+// a table of the latest position of each 8-byte prefix finds repeated
+// stretches however far back they are.
 // Every level turns runs of one byte into repeat tokens and never emits a copy
 // longer than its distance. The levels differ in how a token is chosen:
 //   1     greedy: the copy or repeat that saves the most bits at a position is
@@ -27,9 +28,12 @@ class String;
 //         as several literal bytes, so fewer, longer tokens decode faster.
 //   7..9  optimal: a price-based parse finds the cheapest sequence of tokens,
 //         in bits, over stretches of up to 16 KiB, from every copy length that
-//         every candidate allows; chains of 16, 64 and 256 steps over the
-//         whole input. A copy or run long enough (64, 256 and 512 bytes) is
-//         taken at once. These are several times slower than the lazy levels.
+//         every candidate allows, with each literal run priced whole. The
+//         candidates come from a binary tree of the positions within 4, 16
+//         and 16 MiB, walked at most 8, 16 and 32 steps, and from the table
+//         of 8-byte prefixes beyond that. A copy or run long enough (64, 128
+//         and 192 bytes) is taken at once. These are a few times slower than
+//         the lazy levels.
 constexpr int EncoderFastestLevel = 1;
 constexpr int EncoderDefaultLevel = 3;
 constexpr int EncoderBestLevel = 9;

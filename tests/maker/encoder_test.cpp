@@ -293,6 +293,100 @@ TEST(Encoder, HigherLevelsAreNotLargerOnText)
     }
 }
 
+// Random bytes in which no byte equals the one before, so that no repeat
+// token pays for itself.
+String unrepeated_bytes(int32_t size, uint64_t seed)
+{
+    Random r(seed);
+    String s;
+    s.set_length(size);
+    for (int32_t i = 0; i < size; ++i) {
+        char c = (char)r.next();
+        while (i > 0 && c == s.char_at(i - 1))
+            c = (char)r.next();
+        s.data()[i] = c;
+    }
+    return s;
+}
+
+// The bits of V(base, step) with its shortest prefix.
+int64_t number_bits(int base, int step, uint64_t value)
+{
+    int k = 0;
+    while (base + k * step < 32 && value >> (base + k * step) != 0)
+        ++k;
+    int width = base + k * step;
+    return k + 1 + (width > 32 ? 32 : width);
+}
+
+TEST(Encoder, OptimalLevelsSpendTheFewestBitsOnARunAndACopy)
+{
+    // Distinct bytes, then a copy of the first of them: the cheapest stream
+    // is one literal run and one copy, at lengths and distances on both sides
+    // of each change of their numbers' widths, and of the lengths at which
+    // the optimal levels stop comparing and take a copy at once.
+    struct Case {
+        int32_t distance;
+        int32_t length;
+    };
+    const Case cases[] = {
+        { 300, 8 }, { 300, 11 }, { 300, 12 }, { 300, 19 }, { 300, 20 }, { 300, 35 }, { 300, 36 },
+        { 300, 63 }, { 300, 64 }, { 300, 65 }, { 300, 67 }, { 300, 68 }, { 300, 127 }, { 300, 128 },
+        { 300, 129 }, { 300, 131 }, { 300, 132 }, { 300, 191 }, { 300, 192 }, { 300, 193 },
+        { 300, 259 }, { 300, 260 }, { 600, 600 }, { 4099, 40 }, { 4100, 40 }, { 16387, 40 },
+        { 16388, 40 },
+    };
+    for (const Case& c : cases) {
+        String input = unrepeated_bytes(c.distance, (uint64_t)c.distance);
+        input.append(input.substring(0, c.length));
+        int64_t bits = 64 + 1 + number_bits(2, 2, (uint64_t)c.distance - 1) + 8 * (int64_t)c.distance + 2 +
+                       number_bits(2, 1, (uint64_t)c.length - 4) + number_bits(12, 2, (uint64_t)c.distance - 4);
+        for (int level = 7; level <= EncoderBestLevel; ++level) {
+            SCOPED_TRACE(testing::Message() << "distance " << c.distance << " length " << c.length << " level "
+                                            << level);
+            String block = compress(input, level);
+            EXPECT_EQ((bits + 7) / 8, block.length());
+            String out = block;
+            ASSERT_TRUE(decompress(out));
+            EXPECT_TRUE(out == input);
+        }
+    }
+}
+
+TEST(Encoder, RepeatsAtTheEdgeOfTheBestLevelsWindow)
+{
+    // The best level's tree reaches 16 MiB back; farther repeats are left to
+    // the table of long prefixes. A chunk repeated just inside, at and just
+    // beyond that distance must cost next to nothing either way; the zeros
+    // between become one repeat token.
+    const int32_t window = 1 << 24;
+    String chunk = random_bytes(1 << 12, 17);
+    for (int32_t distance : { window - 1, window, window + 1 }) {
+        SCOPED_TRACE(distance);
+        String input = chunk;
+        input.insert_repeated('\0', input.length(), distance - chunk.length());
+        String prefix = input;
+        input.append(chunk);
+        String block = compress(input, EncoderBestLevel);
+        EXPECT_LT(block.length() - compress(prefix, EncoderBestLevel).length(), 16);
+        String out = block;
+        ASSERT_TRUE(decompress(out));
+        EXPECT_TRUE(out == input);
+    }
+}
+
+TEST(Encoder, EachLevelIsNoLargerThanTheOneBefore)
+{
+    String input = text_like(1 << 18, 21) + periodic(1 << 17, 22) + runs(1 << 16, 23) +
+                   file_bytes("/usr/bin/cmake", 1 << 19);
+    int32_t before = compress(input, EncoderFastestLevel).length();
+    for (int level = EncoderFastestLevel + 1; level <= EncoderBestLevel; ++level) {
+        int32_t size = compress(input, level).length();
+        EXPECT_LE(size, before) << "level " << level;
+        before = size;
+    }
+}
+
 TEST(Encoder, SameInputSameBytes)
 {
     String input = text_like(200000, 3) + periodic(100000, 4) + runs(100000, 5);
