@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The main job's last step: packs the bundled example product with qpkmake,
-runs the installer under Wine as a user would, and reports what it showed."""
+runs the installer under Wine as a user would, and reports what it showed;
+then tours every screen of a copy of the product by keys (demo_tour.py)."""
 import argparse
 import os
 import subprocess
@@ -8,6 +9,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
 from wine_harness import WineSession, wine_arch
+from demo_tour import run_tour
 
 parser = argparse.ArgumentParser()
 parser.add_argument("--root", required=True)
@@ -74,3 +76,4 @@ with WineSession(options.wine_base, options.artifacts, "demo") as wine:
     show(wine, engine, ["/?"], "usage")
 print("\nscreenshots: %s" % options.artifacts)
 print("engine size: %d bytes; installer size: %d bytes" % (os.path.getsize(engine), os.path.getsize(setup)))
+run_tour(options.root, maker, engine, options.wine_base, options.artifacts)
