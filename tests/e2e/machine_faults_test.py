@@ -225,12 +225,14 @@ def check_killed_runs(wine, checks, installers, contents):
     print("killed: a whole run takes %.1f s; kills at %s" % (span, ", ".join("%.2f" % m for m in moments)))
     mixes = []
     for number, moment in enumerate(moments):
-        version = ("new", "old")[number % 2]
+        # The version fewer files hold, so that a kill has files to cut.
+        version = "new" if placed_count(wine, contents["new"]) < len(KILLED_FILES) // 2 else "old"
+        have = placed_count(wine, contents[version])
         running = wine.start(installers[version], ["/a"])
         if number % 2:
             # Every other kill waits for a number of files to appear, so
             # that some surely cut the placement itself.
-            wanted = generator.randint(1, len(KILLED_FILES) - 1)
+            wanted = have + generator.randint(1, max(1, len(KILLED_FILES) - have - 1))
             running.wait_for(lambda: placed_count(wine, contents[version]) >= wanted, timeout=60)
         else:
             time.sleep(moment)
