@@ -41,12 +41,24 @@ bool matches(const RunState& run, const String& name, const Placement& p)
     return !has_flag(run.product_flags, VerifyFiles) || file_matches(name.c_str(), p.bytes, p.size);
 }
 
+// The name of the new copy beside a destination: always the same for the
+// same file name, so that a copy a killed run left behind is written over
+// and moved into place by the next run instead of staying in the folder.
+String beside_name(const String& path)
+{
+    String name = file_name_part(path);
+    uint32_t hash = 0;
+    for (int32_t i = 0; i < name.length(); ++i) {
+        char c = name.c_str()[i];
+        hash = hash * 31 + (uint32_t)(uint8_t)(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    }
+    return join_path(directory_part(path), String::formatted("QPT%04X.TMP", (unsigned)(hash % 0xFFFF + 1)));
+}
+
 Outcome write_beside(const RunState& run, Placement& p)
 {
     if (p.temporary.is_empty())
-        p.temporary = temp_file_name(directory_part(p.path));
-    if (p.temporary.is_empty())
-        return Outcome::NotWritten;
+        p.temporary = beside_name(p.path);
     if (!p.temporary_whole) {
         if (!write_file(p.temporary.c_str(), p.bytes, p.size))
             return Outcome::NotWritten;
@@ -108,6 +120,9 @@ String failure_text(RunState& run, const String& path)
 void defer_or_fail(RunState& run, Placement& p, String& report)
 {
     String text = failure_text(run, p.path);
+    // The copy beside it has a name the next file of the same folder may
+    // take; the one kept for the restart needs a name of its own.
+    forget_temporary(p);
     if (!whole_temporary(p)) {
         forget_temporary(p);
         report.append(text);
