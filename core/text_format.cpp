@@ -147,8 +147,8 @@ int64_t signed_argument(int32_t size, va_list& args)
 }
 
 // The alternate form of 'o' adds a leading zero only to digits that have
-// none, so zero printed with precision 0 stays empty, as in the C library
-// the engine used to take its printf from.
+// none, so zero printed with precision 0 stays empty, as in the printf the
+// engine used to link.
 void put_integer(Output& out, const Spec& spec, va_list& args)
 {
     char letter = spec.letter;
@@ -161,6 +161,10 @@ void put_integer(Output& out, const Spec& spec, va_list& args)
         prefix = value < 0 ? "-" : spec.plus ? "+" : spec.space ? " " : "";
     } else {
         magnitude = unsigned_argument(spec.size, args);
+        // The engine's former printf gave unsigned decimals the blank of
+        // the space flag as well.
+        if (letter == 'u' && spec.space)
+            prefix = " ";
     }
     uint32_t base = letter == 'o' ? 8 : letter == 'x' || letter == 'X' ? 16 : 10;
     const char* set = letter == 'X' ? "0123456789ABCDEF" : "0123456789abcdef";

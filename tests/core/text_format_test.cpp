@@ -69,9 +69,12 @@ TEST(FormatText, IntegersMatchTheCLibrary) {
                     for (char letter : std::string("diuoxX")) {
                         std::string format = std::string("[%") + flags + width + precision + size + letter + "]";
                         for (int64_t value : values) {
-                            // The alternate octal zero is the one place the
-                            // C libraries disagree; it has its own case.
+                            // Where the C libraries disagree (the alternate
+                            // octal zero, the space flag on 'u') the cases
+                            // below hold the engine's texts.
                             if (letter == 'o' && strchr(flags, '#') && (!strcmp(precision, ".") || !strcmp(precision, ".0")))
+                                continue;
+                            if (letter == 'u' && strchr(flags, ' '))
                                 continue;
                             ExpectSameInteger(format, size, value);
                         }
@@ -152,6 +155,9 @@ TEST(FormatText, KeepsTheEnginesFormerTexts) {
         {"[%-5.1f|%#.0o]", -INFINITY, 8, "[-inf |010]"},
         {"[%.1f|%#o]", 1.0, 0, "[1.0|0]"},
         {"[%.1f|%q|%d]", 1.0, 3, "[1.0|%q|3]"},
+        {"[%.1f|% u]", 1.0, 7, "[1.0| 7]"},
+        {"[%.1f|% +4u]", 1.0, 7, "[1.0|   7]"},
+        {"[%.1f|% .0u]", 1.0, 0, "[1.0| ]"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Ours(c.format, c.real, c.number), c.want) << c.format;
