@@ -2,9 +2,9 @@
 #include "core/memory.h"
 
 #include "core/fatal.h"
+#include "core/text_format.h"
 
 #include <stdint.h>
-#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -48,13 +48,13 @@ __attribute__((noinline, no_sanitize_address)) static void read_stack(uint32_t* 
 
 void format_out_of_memory(char* text, size_t capacity, size_t size)
 {
-    int used = snprintf(text, capacity,
+    int used = format_text(text, capacity,
         "Out Of Memory.  Make sure your hard drive is not full.\nRequested size = %u (0x%08X)\n\nStack contents:",
         (unsigned)size, (unsigned)size);
     uint32_t words[80];
     read_stack(words, 80);
     for (int i = 0; i < 80 && used > 0 && (size_t)used < capacity; ++i)
-        used += snprintf(text + used, capacity - used, "%c%08X", i % 8 == 0 ? '\r' : ' ', (unsigned)words[i]);
+        used += format_text(text + used, capacity - used, "%c%08X", i % 8 == 0 ? '\r' : ' ', (unsigned)words[i]);
 }
 
 void out_of_memory(size_t size)

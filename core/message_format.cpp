@@ -1,8 +1,9 @@
-// format_message: conversions are parsed here and only the known-safe ones reach the C library.
+// format_message: conversions are parsed here and only the known-safe ones reach the formatter.
 #include "core/message_format.h"
 
+#include "core/text_format.h"
+
 #include <stdint.h>
-#include <stdio.h>
 #include <string.h>
 
 namespace {
@@ -28,8 +29,8 @@ struct Conversion {
     char letter = 0;
 };
 
-// Moves past the digits at p; false when their number is beyond what the
-// C library can count (one library fails on it, another wraps it round).
+// Moves past the digits at p; false when their number is beyond what a
+// printf can count in an int.
 bool skip_count(const char*& p)
 {
     int64_t value = 0;
@@ -64,8 +65,8 @@ Conversion parse_conversion(const char* text)
     return c;
 }
 
-// Appends the conversion filled with its argument. When the C library
-// still fails on it, the buffer holds nothing of use, so the conversion is
+// Appends the conversion filled with its argument. When the formatter
+// still fails on it (a text beyond INT32_MAX bytes), the conversion is
 // copied as written instead, as for any other conversion the engine does
 // not fill. A result longer than the buffer is cut at its end.
 void append_conversion(String& out, const char* written, const Conversion& c, const MessageArgument& a)
@@ -81,14 +82,14 @@ void append_conversion(String& out, const char* written, const Conversion& c, co
             out.append(a.text);
             return;
         }
-        result = snprintf(buffer, sizeof buffer, spec.c_str(), a.text);
+        result = format_text(buffer, sizeof buffer, spec.c_str(), a.text);
     } else if (a.kind == MessageArgument::Character) {
         spec.append('c');
-        result = snprintf(buffer, sizeof buffer, spec.c_str(), (int)a.number);
+        result = format_text(buffer, sizeof buffer, spec.c_str(), (int)a.number);
     } else {
         spec.append("ll");
         spec.append(c.letter);
-        result = snprintf(buffer, sizeof buffer, spec.c_str(), (long long)a.number);
+        result = format_text(buffer, sizeof buffer, spec.c_str(), (long long)a.number);
     }
     if (result < 0)
         out.append(written, c.length);

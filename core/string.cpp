@@ -4,9 +4,9 @@
 #include "core/fatal.h"
 #include "core/little_endian.h"
 #include "core/memory.h"
+#include "core/text_format.h"
 #include "core/result.h"
 
-#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -1010,16 +1010,8 @@ String String::from_integer(int64_t value)
 void String::format_into(bool append, const char* fmt, va_list args)
 {
     char* buffer = (char*)memory_allocate(FormatBufferSize);
-    buffer[0] = 0;
-    int used = vsnprintf(buffer, FormatBufferSize, fmt ? fmt : "", args);
-    buffer[FormatBufferSize - 1] = 0;
-    // A C library that reports truncation as a failure still leaves the
-    // buffer full; any other failure leaves the format text in its place.
-    if (used < 0 && (int32_t)strlen(buffer) < FormatBufferSize - 1) {
-        buffer[0] = 0;
-        if (fmt)
-            strncat(buffer, fmt, FormatBufferSize - 1);
-    }
+    // The text is cut to the buffer, so its whole length is of no use here.
+    format_text_list(buffer, FormatBufferSize, fmt ? fmt : "", args);
     if (append)
         this->append(buffer);
     else
