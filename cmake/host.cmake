@@ -91,7 +91,8 @@ function(qpk_fuzz_test name)
   file(GLOB headers CONFIGURE_DEPENDS core/*.h ${FUZZ_HEADERS})
   add_custom_command(OUTPUT ${binary}
     COMMAND ${QPK_CLANGXX} -std=c++17 -O1 -g -fsanitize=fuzzer,address,undefined
-      -fno-sanitize-recover=undefined -I${CMAKE_SOURCE_DIR} ${sources} -o ${binary}
+      -fno-sanitize-recover=undefined -I${CMAKE_SOURCE_DIR} -DQPK_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+      ${sources} -o ${binary}
     DEPENDS ${sources} ${headers}
     COMMENT "Building the ${name} fuzz target with clang++"
     VERBATIM)
@@ -100,11 +101,20 @@ function(qpk_fuzz_test name)
   add_custom_target(${name}_fuzz_target ALL DEPENDS ${binary})
   add_executable(${name}_seeds tests/fuzz/${name}_seeds.cpp)
   target_link_libraries(${name}_seeds maker)
+  # Some seeds are the example products, read from the source tree.
+  target_compile_definitions(${name}_seeds PRIVATE QPK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   set(corpus ${CMAKE_BINARY_DIR}/${name}_corpus)
   add_test(NAME ${name}_fuzz_seeds COMMAND ${name}_seeds ${corpus})
   set_tests_properties(${name}_fuzz_seeds PROPERTIES FIXTURES_SETUP ${name}_corpus)
+  # Inputs that once made a target fail are kept in tests/fuzz/seeds/<name>
+  # and run with the generated seeds; libFuzzer adds new inputs to the first
+  # folder only, so the kept ones stay as they are.
+  set(kept ${CMAKE_SOURCE_DIR}/tests/fuzz/seeds/${name})
+  if(NOT EXISTS ${kept})
+    set(kept "")
+  endif()
   add_test(NAME ${name}_fuzz COMMAND ${binary} ${FUZZ_RUN} -rss_limit_mb=2048 -timeout=10
-    -print_final_stats=1 -artifact_prefix=${CMAKE_BINARY_DIR}/${name}_fuzz- ${corpus})
+    -print_final_stats=1 -artifact_prefix=${CMAKE_BINARY_DIR}/${name}_fuzz- ${corpus} ${kept})
   set_tests_properties(${name}_fuzz PROPERTIES FIXTURES_REQUIRED ${name}_corpus TIMEOUT 300)
 endfunction()
 
@@ -117,7 +127,7 @@ if(NOT QPK_CLANGXX)
   file(WRITE ${missing_clang}
     "message(FATAL_ERROR \"clang++ was not found when this tree was configured, so the fuzz target \${name} \"\n"
     "  \"was not built: run scripts/bootstrap and configure again\")\n")
-  foreach(name decompress script data_block bitmap)
+  foreach(name decompress script data_block bitmap uninstall_record project date_number installer)
     add_test(NAME ${name}_fuzz COMMAND ${CMAKE_COMMAND} -Dname=${name} -P ${missing_clang})
   endforeach()
 else()
@@ -141,6 +151,24 @@ else()
   # run past its data.
   qpk_fuzz_test(bitmap SOURCES ${CMAKE_SOURCE_DIR}/ui/bitmap_format.cpp HEADERS ui/bitmap.h ui/graphics.h
     RUN -seed=1 -runs=20000 -max_len=4096)
+  # The uninstaller's reader of "Uninstall.DAT" and the removal guard that
+  # judges each listed path: seeds are records as installations write them.
+  # The reader is portable; the file's reading from disk is not fuzzed.
+  qpk_fuzz_test(uninstall_record SOURCES ${CMAKE_SOURCE_DIR}/uninstall/record_reading.cpp
+    ${CMAKE_SOURCE_DIR}/uninstall/removal_guard.cpp ${CMAKE_SOURCE_DIR}/platform/path.cpp
+    HEADERS uninstall/*.h platform/path.h RUN -seed=1 -runs=20000 -max_len=4096)
+  # The maker's project parser and its value readers: seeds are the example
+  # products' project files and one value of each kind.
+  qpk_fuzz_test(project SOURCES ${MAKER_SOURCES} ${ARCHIVE_SOURCES} HEADERS maker/*.h archive/*.h
+    RUN -seed=1 -runs=10000 -max_len=8192)
+  # The core library's date, time and number readers: seeds are one text of
+  # each form they read.
+  qpk_fuzz_test(date_number RUN -seed=1 -runs=20000 -max_len=256)
+  # The maker's inspection of a whole installer, as "qpkmake list" and
+  # "qpkmake verify" run it, with the reports it prints: seeds are the demo
+  # product built with and without volume files.
+  qpk_fuzz_test(installer SOURCES ${MAKER_SOURCES} ${ARCHIVE_SOURCES} HEADERS maker/*.h archive/*.h
+    RUN -seed=1 -runs=3000 -max_len=16384)
 endif()
 
 # The codec's benchmark against zlib and LZ4, built when both are installed

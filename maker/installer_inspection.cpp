@@ -21,7 +21,10 @@ public:
     {
         if (offset < 0 || n < 0 || offset + n > bytes_.length())
             return false;
-        memcpy(bytes, bytes_.c_str() + offset, (size_t)n);
+        // An empty file is read as zero bytes into a buffer that may be
+        // null, which memcpy must never be given.
+        if (n > 0)
+            memcpy(bytes, bytes_.c_str() + offset, (size_t)n);
         return true;
     }
     void map_section(const PayloadLocation& location, PayloadCursor& cursor) override
@@ -185,7 +188,8 @@ public:
     {
         if (offset < 0 || n < 0 || (int64_t)offset + n > bytes_.length())
             return false;
-        memcpy(destination, bytes_.c_str() + offset, (size_t)n);
+        if (n > 0)
+            memcpy(destination, bytes_.c_str() + offset, (size_t)n);
         return true;
     }
     void close_volume() override { bytes_.clear(); }

@@ -303,4 +303,26 @@ TEST(InstallerBuilder, TheBareStubHasNoPayload)
     EXPECT_FALSE(inspect_installer(dir.file("missing.exe").c_str(), in));
 }
 
+// Files too short to hold PE headers, down to an empty one, which the
+// reader asks for as zero bytes: each is refused with a code, never read
+// past or into nothing.
+TEST(InstallerBuilder, ShortFilesAreRefused)
+{
+    const struct {
+        const char* name;
+        String bytes;
+    } cases[] = {
+        { "empty", String() },
+        { "two bytes", String("MZ") },
+        { "a cut stub", crafted_stub().substring(0, 0x90) },
+    };
+    ScratchDirectory dir;
+    for (const auto& c : cases) {
+        write_test_file(dir.file("short.exe"), c.bytes);
+        InstallerInspection in;
+        EXPECT_FALSE(inspect_installer(dir.file("short.exe").c_str(), in)) << c.name;
+        EXPECT_NE(in.failure, ArchiveOk) << c.name;
+    }
+}
+
 }  // namespace
