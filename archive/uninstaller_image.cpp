@@ -48,9 +48,7 @@ static void close_section_slot(String& image, const PayloadLocation& location)
     }
 }
 
-// Where the certificate directory entry lies in the head, or -1 when the
-// optional header is of neither kind or has no such entry.
-static int32_t certificate_entry(const String& image, int32_t pe)
+int32_t certificate_entry(const String& image, int32_t pe)
 {
     int32_t magic = image.int32_at(pe + PeOptionalMagicField) & 0xFFFF;
     bool wide = magic == (int32_t)PeOptionalMagic64;

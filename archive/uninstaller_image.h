@@ -40,3 +40,8 @@ protected:
 // CorruptImageTail (42) with image cleared.
 ArchiveStatus build_uninstaller_image(ImageFile& file, const PayloadLocation& location,
                                 uint32_t image_checksum, const InstallScript& script, String& image);
+
+// Where the certificate directory entry (offset, then length) lies in an
+// image whose PE header starts at pe, or -1 when the optional header is of
+// neither kind, has no such entry, or the entry lies past the image's end.
+int32_t certificate_entry(const String& image, int32_t pe);

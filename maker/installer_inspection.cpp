@@ -5,6 +5,7 @@
 #include "archive/data_block.h"
 #include "archive/file_record.h"
 #include "archive/layout.h"
+#include "archive/uninstaller_image.h"
 #include "core/result.h"
 #include "maker/host_files.h"
 #include "maker/pe_checksum.h"
@@ -102,15 +103,8 @@ static bool report_script_steps(InstallerInspection& in, int32_t code)
 // Whether the file carries a certificate table, as signing leaves it.
 static bool is_signed(const InstallerInspection& in)
 {
-    int32_t pe = in.location.pe_offset;
-    int32_t magic = in.bytes.int32_at(pe + PeOptionalMagicField) & 0xFFFF;
-    bool wide = magic == (int32_t)PeOptionalMagic64;
-    if (!wide && magic != (int32_t)PeOptionalMagic32)
-        return false;
-    if (in.bytes.int32_at(pe + (wide ? PeDirectoryCountField64 : PeDirectoryCountField32)) <= PeCertificateDirectory)
-        return false;
-    int32_t size_field = pe + (wide ? PeCertificateEntryField64 : PeCertificateEntryField32) + 4;
-    return in.bytes.int32_at(size_field) > 0;
+    int32_t entry = certificate_entry(in.bytes, in.location.pe_offset);
+    return entry >= 0 && in.bytes.int32_at(entry + 4) > 0;
 }
 
 // Signing rewrites the header that the image checksum covers, so a signed

@@ -9,7 +9,7 @@ import tempfile
 import shutil
 
 sys.path.insert(0, os.path.dirname(__file__))
-from wine_harness import Checks, WineSession, parse_arguments
+from wine_harness import Checks, WineSession, parse_arguments, windows_path
 from uninstall_support import DEFAULT_ENGLISH, Holder, build_product, filled, uninstaller_of
 
 ADMIN_LOG = "C:\\admin setup.log"
@@ -32,10 +32,6 @@ def build_all(host, engine, scratch):
                                          {"app.txt": ("app.txt of %s\r\n" % name).encode()},
                                          os.path.join(scratch, stem + ".exe"))
     return installers
-
-
-def windows_name(host_path):
-    return "Z:" + os.path.abspath(host_path).replace("/", "\\")
 
 
 def installed_file(product):
@@ -104,7 +100,7 @@ class AdminRuns:
 
 
 def check_installations(runs, installers, engine):
-    admin, deferring = windows_name(installers["Admin Test"]), windows_name(installers["Deferring Test"])
+    admin, deferring = windows_path(installers["Admin Test"]), windows_path(installers["Deferring Test"])
     logged = '/l:"%s"' % ADMIN_LOG
     done = re.escape(filled(DEFAULT_ENGLISH[43], "Admin Test")) + r"\r\n\r\n"
     runs.check("success", admin, "/a /x " + logged, 0, install_block("Admin Test", done))
@@ -112,11 +108,11 @@ def check_installations(runs, installers, engine):
     runs.check("success without /l", admin, "/a /x", 0)
     refused = re.escape(filled(DEFAULT_ENGLISH[61], "Old Systems") % "Windows XP Service Pack 3") + r"\r\n\r\n"
     # Refused before any directory was chosen: the block names none.
-    runs.check("excluded system", windows_name(installers["Old Systems"]), "/a /x " + logged, 1603,
+    runs.check("excluded system", windows_path(installers["Old Systems"]), "/a /x " + logged, 1603,
                install_block("Old Systems", refused, location=""))
     welcome = filled(DEFAULT_ENGLISH[1], "Admin Test")
     runs.check("welcome declined", admin, "/x " + logged, 1602, answers=["n"], want_boxes=[welcome])
-    runs.check("usage error", windows_name(engine), "/x /y", 1603)
+    runs.check("usage error", windows_path(engine), "/x /y", 1603)
     # A read-only product file that the product may not overwrite fails.
     read_only = runs.wine.host_path(installed_file("Admin Test"))
     os.chmod(read_only, 0o444)

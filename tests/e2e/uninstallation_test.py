@@ -7,18 +7,16 @@ removed itself. A reinstallation followed by one uninstallation gives the
 same result."""
 import hashlib
 import os
-import random
 import re
 import shutil
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(__file__))
+from example_products import build_examples
 from wine_harness import Checks, WineSession, parse_arguments
-from uninstall_support import (differences, file_snapshot, qpkmake, registry_snapshot, uninstall, uninstall_key,
+from uninstall_support import (differences, file_snapshot, registry_snapshot, uninstall, uninstall_key,
                                wait_for_wine)
-
-ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 
 # What Wine itself changes in a prefix between two snapshots, whatever runs.
 WINE_CHANGES = [re.compile(pattern) for pattern in (
@@ -33,33 +31,6 @@ WINE_CHANGES = [re.compile(pattern) for pattern in (
 LEFT_ON_PURPOSE = {
     "Quillpack Toolkit": {"windows/system32/qpkver.dll": "qpkver-1.2.dll"},
 }
-
-
-def prepare_toolkit(scratch, fixtures):
-    """The Toolkit example with its system library and a small payload."""
-    product = os.path.join(scratch, "toolkit")
-    shutil.copytree(os.path.join(ROOT, "examples", "toolkit"), product)
-    shutil.copyfile(os.path.join(fixtures, "qpkver-1.2.dll"), os.path.join(product, "qpkver.dll"))
-    generator = random.Random(13)
-    with open(os.path.join(product, "payload.bin"), "wb") as out:
-        out.write(bytes(generator.getrandbits(8) for _ in range(64 * 1024)))
-    return os.path.join(product, "toolkit.qpk")
-
-
-def build_examples(checks, host, engine, scratch, fixtures):
-    """The installers of every example product, each in a folder of its own
-    with its volume files, outside the prefix's drive C:."""
-    projects = {"Quillpack Demo": os.path.join(ROOT, "examples", "demo", "demo.qpk"),
-                "Quillpack Toolkit": prepare_toolkit(scratch, fixtures)}
-    installers = {}
-    for name, project in projects.items():
-        media = os.path.join(scratch, "media-" + name.split()[-1].lower())
-        os.makedirs(media)
-        installer = os.path.join(media, "setup.exe")
-        built = qpkmake(host, "build", project, "-o", installer, "--stub", engine)
-        checks.check(built.returncode == 0, "qpkmake build %s: %s%s" % (name, built.stdout, built.stderr))
-        installers[name] = installer
-    return installers
 
 
 def snapshot(wine):
@@ -104,7 +75,7 @@ def main():
     checks = Checks()
     scratch = tempfile.mkdtemp(prefix="qpk-uninstallation-")
     try:
-        installers = build_examples(checks, options.host, options.engine, scratch, options.fixtures)
+        installers = build_examples(options.host, options.engine, scratch, options.fixtures)
         with WineSession(options.wine_base, options.artifacts, "uninstallation") as wine:
             wait_for_wine(wine)
             before = snapshot(wine)

@@ -146,6 +146,11 @@ def drawn_text(section, traced):
     return None
 
 
+def windows_path(host_path):
+    """The Windows name of a host path, as a program under Wine sees it: on drive Z:."""
+    return "Z:" + os.path.abspath(host_path).replace("/", "\\")
+
+
 class MessageBox:
     """One message box as Wine traced it. Wine cuts a long text in its trace
     (truncated); the whole text is then read from the lines the box drew
@@ -402,7 +407,7 @@ class WineSession:
         batch = os.path.join(self.scratch, "run.bat")
         with open(batch, "w", newline="\r\n") as out:
             # A batch file expands %...%; doubled, each percent sign arrives as written.
-            named = program if windows else "Z:" + program.replace("/", "\\")
+            named = program if windows else windows_path(program)
             out.write("@\"%s\" %s\n" % (named, args.replace("%", "%%")))
         return [self.loader, "cmd", "/c", batch]
 
