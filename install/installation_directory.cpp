@@ -57,7 +57,7 @@ bool confirmed(RunState& run, const String& entry, bool exists)
 
 bool created(RunState& run, const String& entry)
 {
-    if (create_directories(entry))
+    if (create_run_folder(run, entry))
         return true;
     String reason = system_error_text();
     reason.trim_right();
@@ -192,7 +192,7 @@ void choose_installation_directory(RunState& run)
                 show_invalid_directory(run, directory);
                 exit_program(run);
             }
-            ignore(create_directories(normalized_directory(directory)));
+            ignore(create_run_folder(run, normalized_directory(directory)));
         } else {
             ask_for_the_directory(run);
         }

@@ -56,7 +56,7 @@ void place_the_files(RunState& run)
     ignore(show_status(run, MessagePreparingStatus));
     load_file_data(run);
     if (!script.uninstall_subdir.is_empty())
-        ignore(create_directories(run.install.uninstall_folder));
+        ignore(create_run_folder(run, run.install.uninstall_folder));
     delete_files(run);
     reset_uninstall_paths(run.install.uninstall_paths);
     place_files(run);

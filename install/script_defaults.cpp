@@ -9,6 +9,7 @@
 #include "platform/path.h"
 #include "platform/shell_folders.h"
 #include "platform/system_locations.h"
+#include "ui/windows.h"
 
 void apply_product_name(RunState& run, const InstallScript& script)
 {
@@ -25,7 +26,7 @@ static void derive_shared_path(RunState& run, InstallScript& script)
         path = script.publisher.is_blank() ? run.settings.product_name : script.publisher;
     if (has_flag(script.product_flags, Uninstallable)) {
         make_absolute(path, common_files_dir().c_str());
-        ignore(create_directories(path));
+        ignore(create_run_folder(run, path));
     } else {
         path.clear();
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/string.h"
+#include "core/vector.h"
 #include "platform/settings.h"
 #include "ui/bitmap.h"
 #include "ui/message_table.h"
@@ -32,6 +33,10 @@ struct UiState {
     // How the run ended, for /x. A run starts as failed, so that every way
     // out that does not say otherwise (an error, a fatal error) reports it.
     ExitCode exit_code = ExitFailed;
+    // The folders this run made (see create_run_folder); the exit removes
+    // each one that is still empty, so that a run that stops early leaves
+    // no empty folder behind.
+    Vector<String> folders_made;
 
     // The text of message number in the current language, with the
     // placeholders filled in (see message_text).

@@ -2,6 +2,7 @@
 #include "ui/windows.h"
 
 #include "core/result.h"
+#include "platform/file_system.h"
 #include "platform/library_loader.h"
 #include "ui/ui_state.h"
 
@@ -35,6 +36,16 @@ bool pump_messages()
     ExitProcess(code);
 }
 
+bool create_run_folder(UiState& ui, const String& path)
+{
+    bool existed = directory_exists(path);
+    if (!create_directories(path))
+        return false;
+    if (!existed)
+        ui.folders_made.append(path);
+    return true;
+}
+
 void exit_program(UiState& ui)
 {
     if (ui.progress_window) {
@@ -48,6 +59,8 @@ void exit_program(UiState& ui)
         ui.background_window = nullptr;
     }
     ignore(pump_messages());
+    for (int32_t i = ui.folders_made.count() - 1; i >= 0; --i)
+        ignore(remove_directory(*ui.folders_made.at(i)));
     end_process(ui.settings.deployment_exit_codes ? (uint32_t)ui.exit_code : 1u);
 }
 

@@ -1,6 +1,8 @@
 // The run's two windows as owners of message boxes, the message pump and the single exit.
 #pragma once
 
+#include "core/string.h"
+
 #include <stdint.h>
 
 // Opaque window handle, so that callers need not see the platform headers.
@@ -26,8 +28,14 @@ WindowHandle message_owner(const UiState& ui);
 // message was left.
 bool pump_messages();
 
-// Closes the run's windows and ends the process: with the state's exit_code
-// under /x, else with exit code 1. Does not return.
+// Creates the folder with its missing parents. A folder that did not exist
+// before is listed in the state's folders_made, which the exit removes
+// again while it is empty. True when the folder exists afterwards.
+bool create_run_folder(UiState& ui, const String& path);
+
+// Closes the run's windows, removes the run's folders that are still empty
+// (newest first) and ends the process: with the state's exit_code under
+// /x, else with exit code 1. Does not return.
 [[noreturn]] void exit_program(UiState& ui);
 
 // exit_program after the user chose to stop (a dialog cancelled, a

@@ -1,7 +1,8 @@
 """Installers whose file data was damaged after qpkmake wrote them: each ends
 in automatic mode with the corrupt-installer box and the code of the check
 that found the damage. A damaged block places nothing; a damaged record ends
-the run when its turn comes, after the files before it."""
+the run when its turn comes, after the files before it. The folders the
+run made stay only when something was placed in them."""
 import os
 import shutil
 import struct
@@ -96,6 +97,7 @@ def main():
         with WineSession(options.wine_base, options.artifacts, "damaged-data") as wine:
             wine.env["WINEDEBUG"] = "-all,trace+msgbox,trace+font"
             folder = wine.drive_c("Program Files", "Damage Test")
+            shared = wine.drive_c("Program Files", "Common Files", "Damage Test")
             for label, compressed, change, code, placed in CASES:
                 with checks.step(label, wine):
                     installer = damaged_copy(packed if compressed else plain,
@@ -110,6 +112,9 @@ def main():
                     checks.check(found == placed, "%s: first.txt placed: %r, want %r" % (label, found, placed))
                     checks.check(not os.path.exists(os.path.join(folder, "..", "upx")),
                                  "%s: nothing placed outside the folder" % label)
+                    # A run that stops leaves none of the folders it made empty.
+                    checks.check(placed or not os.path.exists(folder), "%s: no empty installation folder" % label)
+                    checks.check(not os.path.exists(shared), "%s: no empty shared folder" % label)
                     shutil.rmtree(folder, ignore_errors=True)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)

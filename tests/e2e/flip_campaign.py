@@ -1,0 +1,346 @@
+#!/usr/bin/env python3
+"""The byte-flip campaign: damaged copies of the example products' installers,
+volume files and uninstall records, each run in automatic mode under Wine,
+and every end sorted into clean ends and faults.
+
+    tests/e2e/flip_campaign.py COUNT [--seed N] [--limit SECONDS]
+
+Each trial flips one to eight random bytes anywhere in one file: the Demo's
+or the Toolkit's installer, one of the Toolkit's volume files, or (for the
+uninstaller) the Uninstall.DAT an installation left. A trial ends cleanly
+when the product is installed or removed, when the corrupt-installer box
+shows its code, or with another box that refuses the run. Faults are a crash,
+a run past the time limit, a broken-invariant box, a file written or removed
+outside what the product's own runs touch, a file placed with other bytes
+than the product's while the run reports success, and a registry entry that
+a damaged record removes although a sound uninstallation keeps it.
+
+Without options the campaign runs the engine of build/<arch> (the
+architecture QPK_WINE_ARCH names) and prints the table of ends; each fault is
+printed with what reproduces it: the seed, the file and the flipped bytes."""
+import argparse
+import collections
+import os
+import random
+import re
+import shutil
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from example_products import ROOT, build_examples
+from uninstall_support import differences, file_snapshot, registry_snapshot, uninstaller_of, wait_for_wine
+from wine_harness import WineSession, wine_arch
+
+DEMO, TOOLKIT = "Quillpack Demo", "Quillpack Toolkit"
+
+# (what is damaged, product): how often a trial picks it, out of the sum.
+TARGETS = [(("installer", DEMO), 3), (("installer", TOOLKIT), 3), (("volume", TOOLKIT), 2),
+           (("record", DEMO), 1), (("record", TOOLKIT), 1)]
+
+# The low byte of each exit code the engine gives with /x (Wine keeps only
+# eight bits): success, restart needed, restart started; cancelled, failed.
+SUCCESS_CODES = {0, 3010 & 0xFF, 1641 & 0xFF}
+FAILURE_CODES = {1602 & 0xFF, 1603 & 0xFF}
+
+# What Wine writes when a program it runs crashes, with the crash dialog off.
+CRASH_SIGNS = ("Unhandled exception", "Unhandled page fault", "unhandled exception", "Backtrace:")
+
+# What Wine writes when the damaged file is no program it can start.
+REFUSED_IMAGE = re.compile(r"(?i)bad exe format|not a valid win32|invalid or damaged|cannot execute|"
+                           r"could not load|failed to start|not supported on this system")
+
+# Where any run may write: the temporary folders.
+TEMPORARY = re.compile(r"^(windows/temp|users/[^/]+/(appdata/local/|local settings/)?temp)(/|$)")
+
+# What Wine itself changes in the registry, whatever runs.
+WINE_CHANGES = [re.compile(pattern) for pattern in (
+    r"^hkey_local_machine\\system\\currentcontrolset\\control\\class\\\{4d36e968-e325-11ce-bfc1-08002be10318\}",
+    r"^hkey_local_machine\\system\\currentcontrolset\\control\\class\\\{4d36e96e-e325-11ce-bfc1-08002be10318\}",
+)]
+
+
+def parse_arguments(argv=None):
+    arch = wine_arch()
+    tree = os.path.join(ROOT, "build", arch)
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("count", type=int, help="how many trials")
+    parser.add_argument("--seed", type=int, default=None, help="the campaign's random seed (from the clock if not given)")
+    parser.add_argument("--limit", type=int, default=60, help="seconds a run may take before it counts as a hang")
+    parser.add_argument("--session-trials", type=int, default=100, help="trials before a fresh prefix")
+    parser.add_argument("--engine", default=os.path.join(tree, "quillpack.exe"))
+    parser.add_argument("--host", default=os.path.join(ROOT, "build", "host"))
+    parser.add_argument("--fixtures", default=tree)
+    parser.add_argument("--artifacts", default=os.path.join(tree, "flip-artifacts"))
+    parser.add_argument("--wine-base", default=os.environ.get("QPK_WINE_BASE", os.path.join(tree, "wine-base")))
+    options = parser.parse_args(argv)
+    if options.seed is None:
+        options.seed = int(time.time())
+    return options
+
+
+class Trial:
+    """One damaged file: which product and file, and the flips that damage it."""
+
+    def __init__(self, number, generator, installers):
+        self.number = number
+        self.kind, self.product = generator.choices([t for t, _ in TARGETS], [w for _, w in TARGETS])[0]
+        media = os.path.dirname(installers[self.product])
+        if self.kind == "volume":
+            volumes = sorted(n for n in os.listdir(media) if n.upper().endswith(".QPK"))
+            self.file_name = generator.choice(volumes)
+        else:
+            self.file_name = "setup.exe" if self.kind == "installer" else "Uninstall.DAT"
+        self.flip_seed = generator.getrandbits(32)
+        self.flips = []
+
+    def damage(self, path):
+        """Flips one to eight bytes of the file in place; each flip keeps its offset and mask."""
+        generator = random.Random(self.flip_seed)
+        data = bytearray(open(path, "rb").read())
+        for _ in range(generator.randint(1, 8)):
+            offset, mask = generator.randrange(len(data)), generator.randrange(1, 256)
+            data[offset] ^= mask
+            self.flips.append((offset, mask))
+        with open(path, "wb") as out:
+            out.write(data)
+
+    def __str__(self):
+        return "trial %d: %s of %s, %s, flips %s" % (self.number, self.kind, self.product, self.file_name,
+                                                    ", ".join("0x%X^0x%02X" % flip for flip in self.flips))
+
+
+def boxes_text(result):
+    return [box.drawn or box.text for box in result.boxes]
+
+
+def run_end(result):
+    """The run's end as a row of the table, and whether it is a fault; the
+    run reported success when the second value is 'success'."""
+    if result.timed_out:
+        return "FAULT: still running at the time limit", "fault"
+    if any(sign in result.log for sign in CRASH_SIGNS):
+        return "FAULT: crash", "fault"
+    texts = boxes_text(result)
+    if any(text.startswith("Internal Fatal Error") for text in texts):
+        return "FAULT: broken invariant box", "fault"
+    code = result.exit_code & 0xFF if result.exit_code is not None else None
+    if not texts and code not in SUCCESS_CODES | FAILURE_CODES:
+        if REFUSED_IMAGE.search(result.log):
+            return "not started: Wine refused the damaged program", "failure"
+        return "FAULT: exit code %r with no box" % result.exit_code, "fault"
+    if texts:
+        corrupt = re.search(r'L"Error code: (\d+)"', result.log)
+        if "This installation program is corrupt" in texts[0] and corrupt:
+            return "corrupt-installer box, code %s" % corrupt.group(1), "failure"
+        first = texts[0].replace("\r", " ").replace("\n", " ")
+        first = re.sub(r"\d+", "N", re.sub(r"\s+", " ", first))[:70]
+        return "box: %s" % first, "failure"
+    if code in SUCCESS_CODES:
+        return "completed", "success"
+    return "ended with a failure code and no box", "failure"
+
+
+class Campaign:
+    """The examples built once, and per session: the prefix's files before
+    any run, and what a sound run of each product changes."""
+
+    def __init__(self, options, scratch):
+        self.options = options
+        self.scratch = scratch
+        self.installers = build_examples(options.host, options.engine, scratch, options.fixtures)
+        self.ends = collections.Counter()
+        self.faults = []
+
+    # --- The prefix -----------------------------------------------------------------------------------------------
+
+    def restore_files(self, wine, baseline, now):
+        """Puts drive C: back as baseline holds it: what was added goes, what
+        changed or went comes back from the base prefix."""
+        base = os.path.join(self.options.wine_base, "drive_c")
+        for name in sorted(set(now) | set(baseline), key=len, reverse=True):
+            path = os.path.join(wine.drive_c(), self.cased(wine, name))
+            if name not in baseline:
+                if os.path.isdir(path) and not os.path.islink(path):
+                    shutil.rmtree(path, ignore_errors=True)
+                elif os.path.lexists(path):
+                    os.remove(path)
+            elif now.get(name) != baseline[name] and baseline[name] != "dir":
+                source = os.path.join(base, self.cased(wine, name, base))
+                os.makedirs(os.path.dirname(path), exist_ok=True)
+                if os.path.lexists(path) and not os.path.isdir(path):
+                    os.remove(path)
+                shutil.copy2(source, path, follow_symlinks=False)
+            elif baseline[name] == "dir":
+                os.makedirs(path, exist_ok=True)
+
+    def cased(self, wine, name, root=None):
+        """The path of a snapshot name (lower case) with the case it has on disk."""
+        root = root or wine.drive_c()
+        parts, folder = [], root
+        for part in name.split(os.sep):
+            match = part
+            if os.path.isdir(folder):
+                match = next((entry for entry in os.listdir(folder) if entry.lower() == part), part)
+            parts.append(match)
+            folder = os.path.join(folder, match)
+        return os.path.join(*parts)
+
+    def sound_runs(self, wine, baseline):
+        """What a sound installation of each product changes on drive C:
+        (name to its state after), the names whose bytes two installations
+        agree on, and the installed files, registry and record of the last one,
+        with what its sound uninstallation removes from the registry."""
+        sound = {}
+        for product, installer in self.installers.items():
+            states = []
+            for _ in range(2):
+                result = wine.run(installer, ["/a", "/x"], timeout=self.options.limit)
+                if run_end(result)[1] != "success":
+                    raise RuntimeError("%s did not install cleanly: %r" % (product, run_end(result)))
+                states.append(file_snapshot(wine))
+                self.restore_files(wine, baseline, states[-1])
+            changed = {name: value for name, value in states[0].items() if baseline.get(name) != value}
+            removed = set(baseline) - set(states[0])
+            stable = {name for name, value in changed.items() if states[1].get(name) == value and value != "dir"}
+            record = next(name for name in changed if name.endswith("/uninstall.dat"))
+            sound[product] = {"changed": changed, "removed": removed, "stable": stable, "record": record,
+                              "folders": self.product_folders(changed, baseline)}
+        return sound
+
+    @staticmethod
+    def product_folders(changed, baseline):
+        """The folders an installation makes: a damaged run may leave anything in them."""
+        return [name for name, value in changed.items() if value == "dir" and name not in baseline]
+
+    # --- The checks -----------------------------------------------------------------------------------------------
+
+    def outside(self, name, sound):
+        return not (name in sound["changed"] or TEMPORARY.match(name)
+                    or any(name.startswith(folder + "/") for folder in sound["folders"]))
+
+    def file_faults(self, sound, baseline, after, outcome, allowed=None):
+        """The faults drive C: shows after a trial: files written or removed
+        outside the product's reach, and product files with other bytes after
+        a run that reported success. allowed maps names to a further state
+        each may have (the installed state, for an uninstallation)."""
+        allowed = allowed or {}
+        faults = []
+        for name in sorted(set(baseline) | set(after)):
+            state = after.get(name)
+            if state == baseline.get(name) or (allowed and state == allowed.get(name)):
+                continue
+            if state is None and name not in sound["removed"]:
+                faults.append("FAULT: file removed: " + name)
+            elif state is not None and self.outside(name, sound):
+                faults.append("FAULT: file written outside the product's folders: " + name)
+        if outcome == "success":
+            for name in sorted(sound["stable"]):
+                if after.get(name) != sound["changed"][name]:
+                    faults.append("FAULT: success reported but %s is %s" % (name, after.get(name) or "missing"))
+        return faults
+
+    # --- The trials -----------------------------------------------------------------------------------------------
+
+    def media_copy(self, trial):
+        media = os.path.join(self.scratch, "trial-media")
+        shutil.rmtree(media, ignore_errors=True)
+        shutil.copytree(os.path.dirname(self.installers[trial.product]), media)
+        return media
+
+    def installer_trial(self, wine, trial, sound, baseline):
+        media = self.media_copy(trial)
+        trial.damage(os.path.join(media, trial.file_name))
+        result = wine.run(os.path.join(media, "setup.exe"), ["/a", "/x"], timeout=self.options.limit,
+                          hang_expected=True)
+        end, outcome = run_end(result)
+        after = file_snapshot(wine)
+        return end, self.file_faults(sound[trial.product], baseline, after, outcome), after
+
+    def record_trial(self, wine, trial, sound, baseline):
+        product = sound[trial.product]
+        result = wine.run(self.installers[trial.product], ["/a", "/x"], timeout=self.options.limit)
+        if run_end(result)[1] != "success":
+            return "FAULT: the sound installer failed before the record was damaged", ["FAULT"], file_snapshot(wine)
+        installed = file_snapshot(wine)
+        trial.damage(os.path.join(wine.drive_c(), self.cased(wine, product["record"])))
+        program = uninstaller_of(wine, trial.product)
+        result = wine.run(program, '/a /x /u:"%s"' % trial.product, timeout=self.options.limit, hang_expected=True)
+        end, _ = run_end(result)
+        wait_for_wine(wine)
+        after = file_snapshot(wine)
+        faults = self.file_faults(product, baseline, after, "failure", allowed=installed)
+        registry = registry_snapshot(wine)
+        for line in differences(product["registry"], registry, WINE_CHANGES):
+            key = line.split(": ", 1)[1].split(" = ")[0]
+            if line.startswith("removed") and key not in product["registry_removed"]:
+                faults.append("FAULT: registry entry removed: " + key)
+        return end, faults, after
+
+    def sound_registry(self, wine, sound, baseline):
+        """For each product, the registry after a sound installation and what
+        its sound uninstallation removes; the files go back to baseline."""
+        for name, product in sound.items():
+            result = wine.run(self.installers[name], ["/a", "/x"], timeout=self.options.limit)
+            if run_end(result)[1] != "success":
+                raise RuntimeError("%s did not install cleanly" % name)
+            product["registry"] = registry_snapshot(wine)
+            wine.run(uninstaller_of(wine, name), '/a /x /u:"%s"' % name, timeout=self.options.limit)
+            wait_for_wine(wine)
+            removed = registry_snapshot(wine)
+            product["registry_removed"] = set(product["registry"]) - set(removed)
+            self.restore_files(wine, baseline, file_snapshot(wine))
+
+    def session(self, trials):
+        with WineSession(self.options.wine_base, self.options.artifacts, "flip-campaign") as wine:
+            wine.wine(["reg", "add", r"HKCU\Software\Wine\WineDbg", "/v", "ShowCrashDialog", "/t", "REG_DWORD",
+                       "/d", "0", "/f"])
+            wait_for_wine(wine)
+            baseline = file_snapshot(wine)
+            sound = self.sound_runs(wine, baseline)
+            if any(trial.kind == "record" for trial in trials):
+                self.sound_registry(wine, sound, baseline)
+            for trial in trials:
+                run = self.record_trial if trial.kind == "record" else self.installer_trial
+                end, faults, after = run(wine, trial, sound, baseline)
+                self.ends[(trial.kind, end)] += 1
+                for fault in ([end] if end.startswith("FAULT") else []) + faults:
+                    self.faults.append("%s\n    %s" % (trial, fault))
+                    print("%s\n    %s" % (trial, fault), flush=True)
+                wait_for_wine(wine)
+                self.restore_files(wine, baseline, file_snapshot(wine))
+
+    def run(self):
+        generator = random.Random(self.options.seed)
+        trials = [Trial(number + 1, generator, self.installers) for number in range(self.options.count)]
+        size = max(1, self.options.session_trials)
+        for first in range(0, len(trials), size):
+            self.session(trials[first:first + size])
+            print("%d of %d trials run, %d faults" % (min(first + size, len(trials)), len(trials),
+                                                      len(self.faults)), flush=True)
+
+    def table(self):
+        lines = ["| Damaged | End | Trials |", "|---|---|---:|"]
+        for (kind, end), count in sorted(self.ends.items()):
+            lines.append("| %s | %s | %d |" % (kind, end, count))
+        return "\n".join(lines)
+
+
+def main(argv=None):
+    """Runs the campaign; returns the faults found (a list of texts)."""
+    options = parse_arguments(argv)
+    scratch = tempfile.mkdtemp(prefix="qpk-flips-")
+    try:
+        campaign = Campaign(options, scratch)
+        print("seed %d, %d trials, engine %s" % (options.seed, options.count, options.engine), flush=True)
+        campaign.run()
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+    print(campaign.table())
+    print("%d trials, %d faults" % (options.count, len(campaign.faults)))
+    return campaign.faults
+
+
+if __name__ == "__main__":
+    sys.exit(1 if main() else 0)
