@@ -21,12 +21,19 @@ def prepare_toolkit(scratch, fixtures):
     return os.path.join(product, "toolkit.qpk")
 
 
-def build_examples(host, engine, scratch, fixtures):
-    """The installers of every example product, each in a folder of its own
-    with its volume files, outside the prefix's drive C:: a dict of product
-    name to installer path. Raises when qpkmake fails."""
-    projects = {"Quillpack Demo": os.path.join(ROOT, "examples", "demo", "demo.qpk"),
-                "Quillpack Toolkit": prepare_toolkit(scratch, fixtures)}
+def example_projects(scratch, fixtures):
+    """The project file of every example product, by product name; the
+    Toolkit's is a prepared copy in scratch."""
+    return {"Quillpack Demo": os.path.join(ROOT, "examples", "demo", "demo.qpk"),
+            "Quillpack Toolkit": prepare_toolkit(scratch, fixtures)}
+
+
+def build_examples(host, engine, scratch, fixtures, projects=None):
+    """The installers of every example product (or of the given projects),
+    each in a folder of its own with its volume files, outside the prefix's
+    drive C:: a dict of product name to installer path. Raises when qpkmake
+    fails."""
+    projects = projects or example_projects(scratch, fixtures)
     installers = {}
     for name, project in projects.items():
         media = os.path.join(scratch, "media-" + name.split()[-1].lower())
