@@ -66,11 +66,18 @@ REFUSED_IMAGE = re.compile(r"(?i)bad exe format|not a valid win32|invalid or dam
 TEMPORARY = re.compile(r"^(windows/temp|users/[^/]+/(appdata/local/|local settings/)?temp)(/|$)")
 
 # What Wine itself changes in the registry, whatever runs: it registers its
-# display adapter and monitor devices anew at each start.
+# display adapter and monitor devices anew at each start, and each start of
+# its server boots the prefix, which carries out the renames and deletions
+# registered for the next restart and removes their list.
 WINE_CHANGES = [re.compile(pattern) for pattern in (
     r"\\system\\currentcontrolset\\control\\class\\\{4d36e968-e325-11ce-bfc1-08002be10318\}",
     r"\\system\\currentcontrolset\\control\\class\\\{4d36e96e-e325-11ce-bfc1-08002be10318\}",
+    r"\\control\\session manager \| \"pendingfilerenameoperations\"$",
 )]
+
+# The prefix's registry files, which a trial puts back after a run that may
+# have left registry state behind.
+REGISTRY_FILES = ("system.reg", "user.reg", "userdef.reg")
 
 
 def parse_arguments(argv=None):
@@ -303,6 +310,14 @@ class Campaign:
             elif baseline[name] == "dir":
                 os.makedirs(path, exist_ok=True)
 
+    def restore_registry(self, wine):
+        """Puts the registry back as it was at the session's start: a damaged
+        program may have recorded anything, and an uninstallation that
+        stopped leaves its product's keys, which the next trial would meet."""
+        wait_for_wine(wine)
+        for name in REGISTRY_FILES:
+            shutil.copy2(os.path.join(self.pristine, name), os.path.join(wine.prefix, name))
+
     def host_file(self, wine, name):
         return os.path.join(wine.drive_c(), self.cased(wine, name))
 
@@ -395,6 +410,7 @@ class Campaign:
 
     def record_trial(self, wine, trial, sound, baseline):
         product = sound[trial.product]
+        self.restore_registry(wine)
         result = wine.run(self.installers[trial.product], ["/a", "/x"], timeout=self.options.limit)
         if run_end(result)[1] != "success":
             return "FAULT: the sound installer failed before the record was damaged", ["FAULT"], snapshot(wine)
@@ -412,8 +428,11 @@ class Campaign:
 
     def sound_registry(self, wine, sound, baseline):
         """For each product, what its sound uninstallation removes from the
-        registry right after its installation; the files go back to baseline."""
+        registry right after its installation on the session's first
+        registry, which each record trial starts from too; the files go back
+        to baseline."""
         for name, product in sound.items():
+            self.restore_registry(wine)
             result = wine.run(self.installers[name], ["/a", "/x"], timeout=self.options.limit)
             if run_end(result)[1] != "success":
                 raise RuntimeError("%s did not install cleanly" % name)
@@ -434,6 +453,8 @@ class Campaign:
             self.pristine = os.path.join(self.scratch, "pristine-drive-c")
             shutil.rmtree(self.pristine, ignore_errors=True)
             shutil.copytree(wine.drive_c(), self.pristine, symlinks=True)
+            for name in REGISTRY_FILES:
+                shutil.copy2(os.path.join(wine.prefix, name), os.path.join(self.pristine, name))
             sound = self.sound_runs(wine, baseline)
             if any(trial.kind == "record" for trial in trials):
                 self.sound_registry(wine, sound, baseline)
@@ -443,6 +464,8 @@ class Campaign:
                 self.tally(trial, end, faults)
                 wait_for_programs(wine)
                 self.restore_files(wine, baseline, snapshot(wine))
+                if trial.program_damaged or trial.kind == "record":
+                    self.restore_registry(wine)
 
     def tally(self, trial, end, faults):
         """Counts the trial's end. When a flip hit the engine's program, the
