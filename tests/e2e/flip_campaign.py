@@ -5,15 +5,17 @@ and every end sorted into clean ends and faults.
 
     tests/e2e/flip_campaign.py COUNT [--seed N] [--limit SECONDS]
 
-Each trial flips one to eight random bytes anywhere in one file: the Demo's
-or the Toolkit's installer, one of the Toolkit's volume files, or (for the
-uninstaller) the Uninstall.DAT an installation left. A trial ends cleanly
+Each trial flips one to eight random bytes in one file: anywhere in the
+Demo's or the Toolkit's installer, or in its payload section only, in one
+of the Toolkit's volume files, or (for the uninstaller) in the Uninstall.DAT
+an installation left. A trial ends cleanly
 when the product is installed or removed, when the corrupt-installer box
 shows its code, or with another box that refuses the run. Faults are a crash,
 a run past the time limit, a broken-invariant box, a file written or removed
 outside what the product's own runs touch, a file placed with other bytes
 than the product's while the run reports success, and a registry entry that
-a damaged record removes although a sound uninstallation keeps it.
+a damaged record removes although a sound uninstallation keeps it. A trial
+whose flips hit the engine's own program counts apart (see ProgramBytes).
 
 Without options the campaign runs the engine of build/<arch> (the
 architecture QPK_WINE_ARCH names) and prints the table of ends; each fault is
