@@ -395,8 +395,11 @@ class Campaign:
     # --- The trials -----------------------------------------------------------------------------------------------
 
     def media_copy(self, trial):
-        media = os.path.join(self.scratch, "trial-media")
-        shutil.rmtree(media, ignore_errors=True)
+        """A copy of the product's media in a folder of the trial's own. The
+        copies stay until the session ends: Wine's server knows a program's
+        image by its device and inode, and a new copy in a reused inode
+        could be mapped as the program an earlier trial ran."""
+        media = os.path.join(self.scratch, "media-trial-%d" % trial.number)
         shutil.copytree(os.path.dirname(self.installers[trial.product]), media)
         return media
 
@@ -468,6 +471,8 @@ class Campaign:
                 self.restore_files(wine, baseline, snapshot(wine))
                 if trial.program_damaged or trial.kind == "record":
                     self.restore_registry(wine)
+        for trial in trials:
+            shutil.rmtree(os.path.join(self.scratch, "media-trial-%d" % trial.number), ignore_errors=True)
 
     def tally(self, trial, end, faults):
         """Counts the trial's end. When a flip hit the engine's program, the
