@@ -410,26 +410,24 @@ class Campaign:
                           timeout=self.options.limit, hang_expected=True)
         end, outcome = run_end(result)
         wait_for_programs(wine)
-        after = snapshot(wine)
-        return end, self.file_faults(wine, sound[trial.product], baseline, after, outcome), after
+        return end, self.file_faults(wine, sound[trial.product], baseline, snapshot(wine), outcome)
 
     def record_trial(self, wine, trial, sound, baseline):
         product = sound[trial.product]
         self.restore_registry(wine)
         result = wine.run(self.installers[trial.product], ["/a", "/x"], timeout=self.options.limit)
         if run_end(result)[1] != "success":
-            return "FAULT: the sound installer failed before the record was damaged", ["FAULT"], snapshot(wine)
+            return "FAULT: the sound installer failed before the record was damaged", []
         wait_for_wine(wine)
         installed, registry = snapshot(wine), registry_entries(wine)
         trial.damage(self.host_file(wine, product["record"]))
         result = wine.run(product["uninstaller"], '/a /x /u:"%s"' % trial.product, timeout=self.options.limit, hang_expected=True)
         end, _ = run_end(result)
         wait_for_wine(wine)
-        after = snapshot(wine)
-        faults = self.file_faults(wine, product, baseline, after, "failure", allowed=installed)
+        faults = self.file_faults(wine, product, baseline, snapshot(wine), "failure", allowed=installed)
         removed = removed_entries(registry, registry_entries(wine))
         faults += ["FAULT: registry entry removed: " + name for name in sorted(removed - product["registry_removed"])]
-        return end, faults, after
+        return end, faults
 
     def sound_registry(self, wine, sound, baseline):
         """For each product, what its sound uninstallation removes from the
@@ -465,7 +463,7 @@ class Campaign:
                 self.sound_registry(wine, sound, baseline)
             for trial in trials:
                 run = self.record_trial if trial.kind == "record" else self.installer_trial
-                end, faults, after = run(wine, trial, sound, baseline)
+                end, faults = run(wine, trial, sound, baseline)
                 self.tally(trial, end, faults)
                 wait_for_programs(wine)
                 self.restore_files(wine, baseline, snapshot(wine))
