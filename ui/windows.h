@@ -1,4 +1,5 @@
-// The run's two windows as owners of message boxes, the message pump and the single exit.
+// The run's two windows as owners of message boxes, the message pump and the single exit, which
+// also removes the folders the run made while they are empty.
 #pragma once
 
 #include "core/string.h"
