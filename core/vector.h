@@ -4,6 +4,7 @@
 #include "core/collection.h"
 #include "core/indexed_operations.h"
 #include "core/memory.h"
+#include "core/vector_store.h"
 
 #include <stdint.h>
 #include <stdlib.h>
@@ -25,7 +26,12 @@ struct VectorSlot<T, true> {
     typedef T Type;
     static T make() { return T(); }
     static T make(const T& value) { return value; }
-    static void destroy(T&) {}
+    static void destroy_range(void*, int32_t) {}
+    static void make_range(void* first, int32_t n)
+    {
+        for (int32_t i = 0; i < n; ++i)
+            ((T*)first)[i] = T();
+    }
     static T* element(T& slot) { return &slot; }
     static const T* element(const T& slot) { return &slot; }
 };
@@ -35,14 +41,24 @@ struct VectorSlot<T, false> {
     typedef T* Type;
     static T* make() { return new T(); }
     static T* make(const T& value) { return new T(value); }
-    static void destroy(T*& slot) { delete slot; }
+    static void destroy_range(void* first, int32_t n)
+    {
+        for (int32_t i = 0; i < n; ++i)
+            delete ((T**)first)[i];
+    }
+    static void make_range(void* first, int32_t n)
+    {
+        for (int32_t i = 0; i < n; ++i)
+            ((T**)first)[i] = new T();
+    }
     static T* element(T* slot) { return slot; }
 };
 
-// The elements occupy slots front_ .. front_ + count - 1 of an array of
-// capacity_ slots, with free room on both sides, so adding and removing at
-// either end rarely moves anything and a change in the middle moves only the
-// smaller side. Cursor fields hold indices: -1 for none, cursor_past_last in
+// The elements occupy slots front .. front + count - 1 of the store's array
+// of slots, with free room on both sides, so adding and removing at either
+// end rarely moves anything and a change in the middle moves only the
+// smaller side (see VectorStore, which does all the moving for every
+// element type; the members here only make, destroy and reach elements). Cursor fields hold indices: -1 for none, cursor_past_last in
 // next after the last element.
 //
 // Operations taking an index that must name an element (at, get, take_at,
@@ -58,8 +74,8 @@ public:
     // A three-way comparison for sort: negative, 0 or positive.
     typedef int (*Compare)(const T* a, const T* b);
 
-    Vector() {}
-    Vector(const Vector& other) : Collection<T>(other) { this->append_all(other); }
+    Vector() : store_(sizeof(Slot)) {}
+    Vector(const Vector& other) : Collection<T>(other), store_(sizeof(Slot)) { this->append_all(other); }
     Vector(Vector&& other);
     Vector& operator=(const Vector& other);
     Vector& operator=(Vector&& other);
@@ -67,11 +83,9 @@ public:
 
     // The storage, for checking the placement rules: the slot array's
     // length and the index of the slot that holds element 0.
-    int32_t capacity() const { return capacity_; }
-    int32_t front_index() const { return front_; }
-    // The capacity chosen for n elements: half as much again, at least 6;
-    // past 2,048 slots the step is a fixed 2,048 slots instead.
-    static int32_t capacity_for(int32_t n);
+    int32_t capacity() const { return store_.capacity(); }
+    int32_t front_index() const { return store_.front(); }
+    static int32_t capacity_for(int32_t n) { return VectorStore::capacity_for(n); }
 
     void rewind(Cursor& cursor) override;
     void wind(Cursor& cursor) override;
@@ -98,8 +112,8 @@ public:
     void keep_first(int32_t n) override { indexed_keep_first(*this, n); }
     void keep_last(int32_t n) override { indexed_keep_last(*this, n); }
     T take_current(Cursor& cursor) override { return indexed_take_current(*this, cursor); }
-    void rotate_forward(int32_t n) override;
-    void rotate_backward(int32_t n) override;
+    void rotate_forward(int32_t n) override { store_.rotate_forward(this->count_, n); }
+    void rotate_backward(int32_t n) override { store_.rotate_backward(this->count_, n); }
 
     virtual T* at(int32_t index);  // 29
     // Removes elements first..last inclusive, first raised to 0 and last
@@ -112,7 +126,7 @@ public:
     virtual T* push_back() { return insert_slot(this->count_); }  // 33
     // Empties the vector without destroying its elements or freeing its
     // storage: for use after they were handed to another owner.
-    virtual void forget();  // 34
+    virtual void forget() { store_.forget(this->count_); }  // 34
     // Inserts a copy of *value (default-made when null) before index.
     virtual void insert_copy(int32_t index, const T* value);  // 35
     virtual T* insert(int32_t index, const T& value);  // 36
@@ -142,27 +156,22 @@ public:
     virtual void assign_from(const Collection<T>& other);  // 47
 
 private:
-    T* element(int32_t index) { return Holder::element(slots[front_ + index]); }
-    const T* element(int32_t index) const { return Holder::element(slots[front_ + index]); }
+    Slot* slot_of(int32_t index) const { return (Slot*)store_.slot(store_.front() + index); }
+    T* element(int32_t index) { return Holder::element(*slot_of(index)); }
+    const T* element(int32_t index) const { return Holder::element(*slot_of(index)); }
     T* element_or_null(intptr_t index);
-    void resize_slots(int32_t new_capacity);
-    void move_elements(int32_t new_front);
-    void relocate(int32_t new_capacity, int32_t new_front);
-    void rebuild_rotated(int32_t steps);
-    Slot* open_slot(int32_t index);
+    Slot* open_slot(int32_t index) { return (Slot*)store_.open_slot(this->count_, index); }
     static int compare_slots(const void* a, const void* b);
 
     // The comparison of the sort in progress: the C library's quicksort
     // passes no context to its comparison function.
     static inline Compare active_compare = nullptr;
 
-    Slot* slots = nullptr;
-    int32_t front_ = 0;
-    int32_t capacity_ = 0;
+    VectorStore store_;
 };
 
 template <typename T>
-Vector<T>::Vector(Vector&& other) : Collection<T>(other)
+Vector<T>::Vector(Vector&& other) : Collection<T>(other), store_(sizeof(Slot))
 {
     *this = std::move(other);
 }
@@ -180,23 +189,8 @@ Vector<T>& Vector<T>::operator=(Vector&& other)
     if (this == &other)
         return *this;
     clear();
-    slots = other.slots;
-    front_ = other.front_;
-    capacity_ = other.capacity_;
-    this->count_ = other.count_;
-    other.forget();
+    store_.take_over(other.store_, this->count_, other.count_);
     return *this;
-}
-
-template <typename T>
-int32_t Vector<T>::capacity_for(int32_t n)
-{
-    int64_t wanted = (int64_t)n * 3 / 2;
-    if (wanted < 6)
-        wanted = 6;
-    if (wanted > 2048)
-        wanted = (int64_t)n + 2048;
-    return wanted > INT32_MAX ? INT32_MAX : (int32_t)wanted;
 }
 
 template <typename T>
@@ -220,75 +214,7 @@ void Vector<T>::wind(Cursor& cursor)
 template <typename T>
 void Vector<T>::clear()
 {
-    for (int32_t i = 0; i < this->count_; ++i)
-        Holder::destroy(slots[front_ + i]);
-    memory_free(slots);
-    forget();
-}
-
-// Uses the free room behind the elements when it holds the n slots to be
-// moved; otherwise rebuilds the buffer in rotated order.
-template <typename T>
-void Vector<T>::rotate_forward(int32_t n)
-{
-    int32_t count = this->count_;
-    if (count < 2)
-        return;
-    int32_t steps = n % count;
-    if (steps < 0) {
-        rotate_backward(-steps);
-        return;
-    }
-    if (steps == 0)
-        return;
-    if (capacity_ - (front_ + count) >= steps) {
-        memcpy(slots + front_ + count, slots + front_, (size_t)steps * sizeof(Slot));
-        front_ += steps;
-    } else {
-        rebuild_rotated(steps);
-    }
-}
-
-// The mirror image of rotate_forward, using the free room in front.
-template <typename T>
-void Vector<T>::rotate_backward(int32_t n)
-{
-    int32_t count = this->count_;
-    if (count < 2)
-        return;
-    int32_t steps = n % count;
-    if (steps < 0) {
-        rotate_forward(-steps);
-        return;
-    }
-    if (steps == 0)
-        return;
-    if (front_ >= steps) {
-        memcpy(slots + front_ - steps, slots + front_ + count - steps, (size_t)steps * sizeof(Slot));
-        front_ -= steps;
-    } else {
-        rebuild_rotated(count - steps);
-    }
-}
-
-// Copies the elements, rotated forward by steps, into a new slot array that
-// is never smaller than the old one and has room for the next rotations,
-// with a quarter of its free room in front.
-template <typename T>
-void Vector<T>::rebuild_rotated(int32_t steps)
-{
-    int32_t count = this->count_;
-    int32_t new_capacity = capacity_for(count + steps);
-    if (new_capacity < capacity_)
-        new_capacity = capacity_;
-    int32_t new_front = (new_capacity - count) / 4;
-    Slot* fresh = (Slot*)memory_allocate((size_t)new_capacity * sizeof(Slot));
-    memcpy(fresh + new_front, slots + front_ + steps, (size_t)(count - steps) * sizeof(Slot));
-    memcpy(fresh + new_front + count - steps, slots + front_, (size_t)steps * sizeof(Slot));
-    memory_free(slots);
-    slots = fresh;
-    front_ = new_front;
-    capacity_ = new_capacity;
+    store_.clear(this->count_, Holder::destroy_range);
 }
 
 template <typename T>
@@ -305,41 +231,15 @@ const T* Vector<T>::get(int32_t index) const
     return element(index);
 }
 
-// The smaller side moves: a range at the front only advances front_, a
-// range at the back moves nothing, and in the middle whichever of the two
-// remaining stretches is shorter closes the gap.
 template <typename T>
 void Vector<T>::remove_range(int32_t first, int32_t last)
 {
-    int32_t count = this->count_;
-    if (!indexed_clamp_range(first, last, count))
+    if (!indexed_clamp_range(first, last, this->count_))
         return;
-    if (first == 0 && last == count - 1) {
+    if (first == 0 && last == this->count_ - 1)
         clear();
-        return;
-    }
-    for (int32_t i = first; i <= last; ++i)
-        Holder::destroy(slots[front_ + i]);
-    int32_t removed = last - first + 1;
-    int32_t behind = count - 1 - last;
-    if (first == 0) {
-        front_ += removed;
-    } else if (behind > 0 && behind < first) {
-        memmove(slots + front_ + first, slots + front_ + last + 1, (size_t)behind * sizeof(Slot));
-    } else if (behind > 0) {
-        memmove(slots + front_ + removed, slots + front_, (size_t)first * sizeof(Slot));
-        front_ += removed;
-    }
-    this->count_ = count - removed;
-}
-
-template <typename T>
-void Vector<T>::forget()
-{
-    this->count_ = 0;
-    slots = nullptr;
-    front_ = 0;
-    capacity_ = 0;
+    else
+        store_.remove_range(this->count_, first, last, Holder::destroy_range);
 }
 
 // The new element is made before its slot is opened: the value may be an
@@ -373,11 +273,8 @@ void Vector<T>::move_up(int32_t from, int32_t to)
 {
     check_index(from);
     check_index(to);
-    if (from >= to)
-        return;
-    Slot moving = slots[front_ + from];
-    memmove(slots + front_ + from, slots + front_ + from + 1, (size_t)(to - from) * sizeof(Slot));
-    slots[front_ + to] = moving;
+    if (from < to)
+        store_.move_up(from, to);
 }
 
 template <typename T>
@@ -385,11 +282,8 @@ void Vector<T>::move_down(int32_t from, int32_t to)
 {
     check_index(from);
     check_index(to);
-    if (from >= to)
-        return;
-    Slot moving = slots[front_ + to];
-    memmove(slots + front_ + from + 1, slots + front_ + from, (size_t)(to - from) * sizeof(Slot));
-    slots[front_ + from] = moving;
+    if (from < to)
+        store_.move_down(from, to);
 }
 
 template <typename T>
@@ -412,18 +306,15 @@ void Vector<T>::sort(Compare compare)
         return;
     Compare outer = active_compare;
     active_compare = compare;
-    qsort(slots + front_, (size_t)this->count_, sizeof(Slot), compare_slots);
+    qsort(slot_of(0), (size_t)this->count_, sizeof(Slot), compare_slots);
     active_compare = outer;
 }
 
 template <typename T>
 void Vector<T>::swap(int32_t i, int32_t j)
 {
-    if (i < 0 || j < 0 || i >= this->count_ || j >= this->count_)
-        return;
-    Slot held = slots[front_ + i];
-    slots[front_ + i] = slots[front_ + j];
-    slots[front_ + j] = held;
+    if (i >= 0 && j >= 0 && i < this->count_ && j < this->count_)
+        store_.swap(i, j);
 }
 
 template <typename T>
@@ -436,95 +327,10 @@ void Vector<T>::assign_from(const Collection<T>& other)
 }
 
 template <typename T>
-void Vector<T>::resize_slots(int32_t new_capacity)
-{
-    slots = (Slot*)memory_resize(slots, (size_t)new_capacity * sizeof(Slot));
-    capacity_ = new_capacity;
-}
-
-template <typename T>
-void Vector<T>::move_elements(int32_t new_front)
-{
-    memmove(slots + new_front, slots + front_, (size_t)this->count_ * sizeof(Slot));
-    front_ = new_front;
-}
-
-template <typename T>
-void Vector<T>::relocate(int32_t new_capacity, int32_t new_front)
-{
-    Slot* fresh = (Slot*)memory_allocate((size_t)new_capacity * sizeof(Slot));
-    memcpy(fresh + new_front, slots + front_, (size_t)this->count_ * sizeof(Slot));
-    memory_free(slots);
-    slots = fresh;
-    front_ = new_front;
-    capacity_ = new_capacity;
-}
-
-// Makes room for one slot before index and returns it, unfilled. A full
-// buffer grows first. An append that finds no room behind shifts the
-// elements towards the front, leaving an eighth of the free room there; a
-// prepend that finds no room in front shifts them back, leaving a quarter of
-// the free room (plus the new slot) there; in the middle the cheaper side
-// moves.
-template <typename T>
-typename Vector<T>::Slot* Vector<T>::open_slot(int32_t index)
-{
-    int32_t count = this->count_;
-    if (capacity_ <= count) {
-        bool fresh = !slots;
-        resize_slots(capacity_for(count + 1));
-        if (fresh)
-            front_ = (capacity_ - (count + 1)) / 4;
-    }
-    Slot* slot;
-    if (index >= count) {
-        if (front_ + count >= capacity_)
-            move_elements((capacity_ - count) / 8);
-        slot = slots + front_ + count;
-    } else if (index <= 0) {
-        if (front_ == 0)
-            move_elements(1 + (capacity_ - (count + 1)) / 4);
-        --front_;
-        slot = slots + front_;
-    } else if (front_ == 0 || (index >= count / 2 && front_ + count < capacity_)) {
-        memmove(slots + front_ + index + 1, slots + front_ + index, (size_t)(count - index) * sizeof(Slot));
-        slot = slots + front_ + index;
-    } else {
-        memmove(slots + front_ - 1, slots + front_, (size_t)index * sizeof(Slot));
-        --front_;
-        slot = slots + front_ + index;
-    }
-    ++this->count_;
-    return slot;
-}
-
-// Dropped elements are destroyed first; then the storage is grown, or
-// replaced by a smaller array when it would waste more than 2,047 slots,
-// and the elements are recentred when they would run past its end; last
-// the new elements are made.
-template <typename T>
 void Vector<T>::set_count(int32_t n)
 {
-    if (n < 1) {
+    if (n < 1)
         clear();
-        return;
-    }
-    for (int32_t i = n; i < this->count_; ++i)
-        Holder::destroy(slots[front_ + i]);
-    int32_t kept = n < this->count_ ? n : this->count_;
-    this->count_ = kept;
-    int32_t wanted = capacity_for(n);
-    if (n > capacity_) {
-        bool fresh = !slots;
-        resize_slots(wanted);
-        if (fresh)
-            front_ = (capacity_ - n) / 4;
-    } else if (capacity_ - wanted >= 2048) {
-        relocate(wanted, (wanted - n) / 4);
-    }
-    if (front_ + n > capacity_)
-        move_elements((capacity_ - n) / 4);
-    for (int32_t i = kept; i < n; ++i)
-        slots[front_ + i] = Holder::make();
-    this->count_ = n;
+    else
+        store_.set_count(this->count_, n, Holder::destroy_range, Holder::make_range);
 }

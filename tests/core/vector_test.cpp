@@ -32,7 +32,8 @@ std::vector<int> range(int first, int last)
 }
 
 // The placement invariant of the gap buffer.
-::testing::AssertionResult well_placed(const Vector<int>& v)
+template <typename T>
+::testing::AssertionResult well_placed(const Vector<T>& v)
 {
     if (v.count() == 0 && v.capacity() != 0)
         return ::testing::AssertionFailure() << "empty vector keeps " << v.capacity() << " slots";
@@ -467,11 +468,12 @@ TEST(VectorForget, LeavesTheStorageToItsNewOwner) {
 
 // A Vector and a reference deque that receive the same random operations.
 // i and j are random indices from -1 to count, so the clamping at both ends
-// is exercised as well.
+// is exercised as well. Values wrap around in the narrow types, alike in both.
+template <typename T>
 struct Mirror {
-    Vector<int> v;
-    std::deque<int> want;
-    int next_value = 1;
+    Vector<T> v;
+    std::deque<T> want;
+    T next_value = 1;
 
     int clamp(int index) const { return std::min(std::max(index, 0), (int)want.size()); }
 
@@ -578,8 +580,36 @@ struct Mirror {
     }
 };
 
-TEST(VectorDifferential, MatchesAReferenceSequence) {
-    Mirror mirror;
+// An integer that is no plain type, so that a Vector holds it by pointer.
+struct Boxed {
+    int value = 0;
+    Boxed() {}
+    Boxed(int v) : value(v) {}
+    Boxed(const Boxed& other) : value(other.value) {}
+    Boxed& operator=(const Boxed& other)
+    {
+        value = other.value;
+        return *this;
+    }
+    Boxed operator++(int) { return Boxed(value++); }
+    bool operator==(const Boxed& other) const { return value == other.value; }
+};
+static_assert(!std::is_trivially_copyable<Boxed>::value, "Boxed must be held by pointer");
+
+std::ostream& operator<<(std::ostream& out, const Boxed& boxed)
+{
+    return out << boxed.value;
+}
+
+// Every element type shares one slot store: slots of one, two and four
+// bytes, and the owning pointers of class elements.
+template <typename T>
+class VectorDifferential : public ::testing::Test {};
+typedef ::testing::Types<uint8_t, uint16_t, int, Boxed> SlotWidths;
+TYPED_TEST_SUITE(VectorDifferential, SlotWidths);
+
+TYPED_TEST(VectorDifferential, MatchesAReferenceSequence) {
+    Mirror<TypeParam> mirror;
     srand(12345);
     for (int step = 0; step < 20000; ++step) {
         int count = (int)mirror.want.size();
@@ -592,8 +622,8 @@ TEST(VectorDifferential, MatchesAReferenceSequence) {
             mirror.remove(kind - 6, i, j);
         else
             mirror.reorder(kind - 12, i, j);
-        ASSERT_FALSE(HasFatalFailure()) << "step " << step;
-        const Vector<int>& v = mirror.v;
+        ASSERT_FALSE(this->HasFatalFailure()) << "step " << step;
+        const Vector<TypeParam>& v = mirror.v;
         ASSERT_TRUE(well_placed(v)) << "step " << step << " kind " << kind;
         ASSERT_EQ(v.count(), (int32_t)mirror.want.size()) << "step " << step << " kind " << kind;
         for (int k = 0; k < v.count(); ++k)
