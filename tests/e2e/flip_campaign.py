@@ -395,10 +395,9 @@ class Campaign:
     # --- The trials -----------------------------------------------------------------------------------------------
 
     def media_copy(self, trial):
-        """A copy of the product's media in a folder of the trial's own. The
-        copies stay until the session ends: Wine's server knows a program's
-        image by its device and inode, and a new copy in a reused inode
-        could be mapped as the program an earlier trial ran."""
+        """A copy of the product's media in a folder of the trial's own, kept
+        until the session ends, so that no run meets a file of an earlier
+        trial's copy."""
         media = os.path.join(self.scratch, "media-trial-%d" % trial.number)
         shutil.copytree(os.path.dirname(self.installers[trial.product]), media)
         return media
@@ -410,7 +409,19 @@ class Campaign:
                           timeout=self.options.limit, hang_expected=True)
         end, outcome = run_end(result)
         wait_for_programs(wine)
-        return end, self.file_faults(wine, sound[trial.product], baseline, snapshot(wine), outcome)
+        faults = self.file_faults(wine, sound[trial.product], baseline, snapshot(wine), outcome)
+        if not trial.program_damaged and (faults or outcome == "fault"):
+            self.keep_log(trial, result)
+        return end, faults
+
+    def keep_log(self, trial, result):
+        """Keeps a faulty run's exit code and Wine's output in the artifacts
+        folder: the same trial alone may end otherwise."""
+        os.makedirs(self.options.artifacts, exist_ok=True)
+        path = os.path.join(self.options.artifacts, "trial-%d-seed-%d.log" % (trial.number, self.options.seed))
+        with open(path, "w") as out:
+            out.write("%s\nexit code %r, timed out %r\n\n%s" % (trial, result.exit_code, result.timed_out, result.log))
+        print("%s: the run's output is kept in %s" % (trial, path), flush=True)
 
     def record_trial(self, wine, trial, sound, baseline):
         product = sound[trial.product]
