@@ -192,6 +192,8 @@ def build_killed(host, engine, scratch):
         installers[version] = build_product(host, engine, os.path.join(scratch, "killed-" + version),
                                             project(KILLED, "CompressedData", KILLED_FILES), contents[version],
                                             os.path.join(scratch, "killed-%s.exe" % version))
+    if any(contents["old"][name][:64] == contents["new"][name][:64] for name in KILLED_FILES):
+        raise RuntimeError("the two versions of a file begin alike; kill_when_placed cannot tell them apart")
     return installers, contents
 
 
@@ -210,6 +212,29 @@ def check_whole(wine, checks, contents, label):
 def placed_count(wine, contents):
     home = wine.host_path(KILLED_HOME)
     return sum(1 for name in KILLED_FILES if content(os.path.join(home, name)) == contents[name])
+
+
+def head(path, size):
+    try:
+        with open(path, "rb") as data:
+            return data.read(size)
+    except OSError:
+        return None
+
+
+def kill_when_placed(running, wine, contents, wanted, timeout=60):
+    """Kills the run as soon as wanted files hold the version's bytes. A
+    whole placement takes a fraction of a second, so the files are looked at
+    every few milliseconds and by their first bytes only: the two versions
+    differ there, and a file is replaced whole, by a rename."""
+    home = wine.host_path(KILLED_HOME)
+    heads = {name: contents[name][:64] for name in KILLED_FILES}
+    deadline = time.time() + timeout
+    while time.time() < deadline and running.process.poll() is None:
+        if sum(1 for name in KILLED_FILES if head(os.path.join(home, name), 64) == heads[name]) >= wanted:
+            break
+        time.sleep(0.002)
+    running.process.send_signal(signal.SIGKILL)
 
 
 def check_killed_runs(wine, checks, installers, contents):
@@ -233,10 +258,10 @@ def check_killed_runs(wine, checks, installers, contents):
             # Every other kill waits for a number of files to appear, so
             # that some surely cut the placement itself.
             wanted = have + generator.randint(1, max(1, len(KILLED_FILES) - have - 1))
-            running.wait_for(lambda: placed_count(wine, contents[version]) >= wanted, timeout=60)
+            kill_when_placed(running, wine, contents[version], wanted)
         else:
             time.sleep(moment)
-        running.process.send_signal(signal.SIGKILL)
+            running.process.send_signal(signal.SIGKILL)
         running.process.wait()
         wait_for_wine(wine)
         label = "kill %d at %.2f s (%s over the other)" % (number + 1, moment, version)
