@@ -57,9 +57,10 @@ struct VectorSlot<T, false> {
 // The elements occupy slots front .. front + count - 1 of the store's array
 // of slots, with free room on both sides, so adding and removing at either
 // end rarely moves anything and a change in the middle moves only the
-// smaller side (see VectorStore, which does all the moving for every
-// element type; the members here only make, destroy and reach elements). Cursor fields hold indices: -1 for none, cursor_past_last in
-// next after the last element.
+// smaller side. VectorStore does all the moving, once for every element
+// type; the members here only make, destroy and reach elements. Cursor
+// fields hold indices: -1 for none, cursor_past_last in next after the last
+// element.
 //
 // Operations taking an index that must name an element (at, get, take_at,
 // move_up, move_down) end the program through check_index when it does not.
