@@ -167,7 +167,10 @@ def main():
     checks = Checks()
     scratch = tempfile.mkdtemp(prefix="qpk-questions-")
     try:
-        file_count = shutil.disk_usage(scratch).free // GIB + 2
+        # Tests that run beside this one free gigabytes of their own while it
+        # runs (a prefix copy alone is more than one), so the product must
+        # stay too large for the disk by a wide margin.
+        file_count = shutil.disk_usage(scratch).free // GIB + 32
         many = {"f%04d.txt" % i: b"" for i in range(file_count)}
         directories = damaged_copy(
             build(options.host, options.engine, scratch, "dirs",
