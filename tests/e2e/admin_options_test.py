@@ -67,7 +67,8 @@ class AdminRuns:
         """The program's whole exit code, or None when the launcher did not report one."""
         result = self.wine.run(self.launcher, '"%s" %s' % (program, arguments), answers=answers, timeout=120)
         self.checks.check(not result.timed_out and result.exit_code == 0,
-                          "%s: the launcher ended in time: %r" % (label, result.exit_code))
+                          "%s: the launcher ended in time: %r, its output ends %r"
+                          % (label, result.exit_code, result.log[-300:]))
         found = re.search(r"exit code (\d+)", result.log)
         return (int(found.group(1)) if found else None), [box.text for box in result.boxes]
 
