@@ -179,6 +179,8 @@ KILLED_HOME = PROGRAM_FILES + "\\" + KILLED
 KILLED_FILES = ["file%02d.txt" % number for number in range(40)]
 KILLED_FILE_SIZE = 160 * 1024
 KILL_MOMENTS = 10
+# The two versions of each file differ within their first bytes.
+HEAD_BYTES = 64
 
 
 def killed_contents(version):
@@ -192,8 +194,8 @@ def build_killed(host, engine, scratch):
         installers[version] = build_product(host, engine, os.path.join(scratch, "killed-" + version),
                                             project(KILLED, "CompressedData", KILLED_FILES), contents[version],
                                             os.path.join(scratch, "killed-%s.exe" % version))
-    if any(contents["old"][name][:64] == contents["new"][name][:64] for name in KILLED_FILES):
-        raise RuntimeError("the two versions of a file begin alike; kill_when_placed cannot tell them apart")
+    if any(contents["old"][name][:HEAD_BYTES] == contents["new"][name][:HEAD_BYTES] for name in KILLED_FILES):
+        raise RuntimeError("the two versions of a file begin alike; heads_placed cannot tell them apart")
     return installers, contents
 
 
@@ -214,27 +216,20 @@ def placed_count(wine, contents):
     return sum(1 for name in KILLED_FILES if content(os.path.join(home, name)) == contents[name])
 
 
-def head(path, size):
+def head(path):
     try:
         with open(path, "rb") as data:
-            return data.read(size)
+            return data.read(HEAD_BYTES)
     except OSError:
         return None
 
 
-def kill_when_placed(running, wine, contents, wanted, timeout=60):
-    """Kills the run as soon as wanted files hold the version's bytes. A
-    whole placement takes a fraction of a second, so the files are looked at
-    every few milliseconds and by their first bytes only: the two versions
-    differ there, and a file is replaced whole, by a rename."""
+def heads_placed(wine, contents):
+    """How many files hold the version's bytes, told by their first bytes
+    only, which is quick enough to watch a placement that takes a fraction
+    of a second: a file is replaced whole, by a rename."""
     home = wine.host_path(KILLED_HOME)
-    heads = {name: contents[name][:64] for name in KILLED_FILES}
-    deadline = time.time() + timeout
-    while time.time() < deadline and running.process.poll() is None:
-        if sum(1 for name in KILLED_FILES if head(os.path.join(home, name), 64) == heads[name]) >= wanted:
-            break
-        time.sleep(0.002)
-    running.process.send_signal(signal.SIGKILL)
+    return sum(1 for name in KILLED_FILES if head(os.path.join(home, name)) == contents[name][:HEAD_BYTES])
 
 
 def check_killed_runs(wine, checks, installers, contents):
@@ -258,10 +253,10 @@ def check_killed_runs(wine, checks, installers, contents):
             # Every other kill waits for a number of files to appear, so
             # that some surely cut the placement itself.
             wanted = have + generator.randint(1, max(1, len(KILLED_FILES) - have - 1))
-            kill_when_placed(running, wine, contents[version], wanted)
+            running.wait_for(lambda: heads_placed(wine, contents[version]) >= wanted, timeout=60, interval=0.002)
         else:
             time.sleep(moment)
-            running.process.send_signal(signal.SIGKILL)
+        running.process.send_signal(signal.SIGKILL)
         running.process.wait()
         wait_for_wine(wine)
         label = "kill %d at %.2f s (%s over the other)" % (number + 1, moment, version)

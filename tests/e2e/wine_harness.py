@@ -546,9 +546,10 @@ class Running:
     def boxes(self):
         return parse_boxes(self.log())
 
-    def wait_for(self, condition, timeout=30):
-        """Polls condition() until it gives a true value, which is returned;
-        None when the time bound passes or the program ends first."""
+    def wait_for(self, condition, timeout=30, interval=0.2):
+        """Polls condition() every interval seconds until it gives a true
+        value, which is returned; None when the time bound passes or the
+        program ends first."""
         deadline = time.time() + timeout
         while time.time() < deadline:
             value = condition()
@@ -556,7 +557,7 @@ class Running:
                 return value
             if self.process.poll() is not None:
                 return condition()
-            time.sleep(0.2)
+            time.sleep(interval)
         return None
 
     def wait_for_output(self, pattern, timeout=30):
