@@ -22,7 +22,7 @@ public:
 
     int32_t capacity() const { return capacity_; }
     int32_t front() const { return front_; }
-    // Slot index of the element array, counted from the buffer's start.
+    // The slot at index, counted from the buffer's start, not from front().
     void* slot(int32_t index) const { return slots_ + (intptr_t)index * width_; }
 
     // The capacity chosen for n elements: half as much again, at least 6;
