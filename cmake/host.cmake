@@ -88,7 +88,7 @@ function(qpk_fuzz_test name)
   set(binary ${CMAKE_BINARY_DIR}/${name}_fuzz)
   set(sources ${CMAKE_SOURCE_DIR}/tests/fuzz/${name}_fuzz.cpp ${FUZZ_SOURCES}
     ${CORE_SOURCES} ${CMAKE_SOURCE_DIR}/core/fatal_console.cpp)
-  file(GLOB headers CONFIGURE_DEPENDS core/*.h ${FUZZ_HEADERS})
+  file(GLOB headers CONFIGURE_DEPENDS core/*.h tests/fuzz/*.h ${FUZZ_HEADERS})
   add_custom_command(OUTPUT ${binary}
     COMMAND ${QPK_CLANGXX} -std=c++17 -O1 -g -fsanitize=fuzzer,address,undefined
       -fno-sanitize-recover=undefined -I${CMAKE_SOURCE_DIR} -DQPK_SOURCE_DIR="${CMAKE_SOURCE_DIR}"

@@ -3,6 +3,7 @@
 
 #include "core/memory.h"
 #include "core/string.h"
+#include "tests/fuzz/large_output.h"
 
 #include <new>
 #include <stdint.h>
@@ -16,11 +17,6 @@ void* operator new(size_t size, const std::nothrow_t&) noexcept { return memory_
 void* operator new[](size_t size, const std::nothrow_t&) noexcept { return memory_allocate(size); }
 
 namespace {
-
-// Blocks that announce more than this many bytes are skipped: allocating the
-// output is not what is being tested, and a few long repeats would otherwise
-// spend the fuzzer's time and memory on writing bytes.
-const int32_t LargestOutput = 1 << 22;
 
 // The format read one bit at a time, with none of the decoder's shortcuts:
 // a bit past the end reads as 0 and is counted, so that a token which needed

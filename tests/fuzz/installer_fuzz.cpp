@@ -6,6 +6,7 @@
 #include "core/little_endian.h"
 #include "core/memory.h"
 #include "core/string.h"
+#include "tests/fuzz/large_output.h"
 
 #include <new>
 #include <stddef.h>
@@ -70,8 +71,9 @@ bool write_file(const String& path, const uint8_t* data, size_t size)
 }
 
 // Splits the input into the volume files and the installer and writes
-// them; volumes left by an earlier input are removed first.
-bool write_input(const uint8_t* data, size_t size)
+// them; volumes left by an earlier input are removed first. installer_at
+// receives where the installer's bytes begin in data.
+bool write_input(const uint8_t* data, size_t size, size_t& installer_at)
 {
     Scratch& s = scratch();
     int32_t count = data[0] % (MostVolumes + 1);
@@ -87,6 +89,7 @@ bool write_input(const uint8_t* data, size_t size)
             return false;
         at += length;
     }
+    installer_at = at;
     return write_file(s.installer, data + at, size - at);
 }
 
@@ -112,8 +115,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1 || size > 0x1000000)
         return 0;
-    if (!write_input(data, size))
+    size_t installer_at = 0;
+    if (!write_input(data, size, installer_at))
         abort();
+    if (script_block_is_large(data + installer_at, (int32_t)(size - installer_at)))
+        return 0;
     InstallerInspection inspection;
     bool sound = inspect_installer(scratch().installer.c_str(), inspection);
     if (sound != (inspection.failure == 0))

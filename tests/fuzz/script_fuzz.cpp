@@ -9,6 +9,7 @@
 #include "core/memory.h"
 #include "core/memory_stream.h"
 #include "core/result.h"
+#include "tests/fuzz/large_output.h"
 
 #include <new>
 #include <stddef.h>
@@ -39,6 +40,8 @@ static void fuzz_section(const uint8_t* data, int32_t size)
     if (!cursor.read_bytes(stream.buffer(), header.fields.script_size))
         __builtin_trap();    // the header's checks promised the script block
     uint32_t key = header.fields.script_checksum;
+    if (announced_output((const uint8_t*)stream.buffer().c_str(), stream.length(), key) > LargestOutput)
+        return;
     if (decode_script_block(stream, key) != ArchiveOk)
         return;
     InstallScript script;
