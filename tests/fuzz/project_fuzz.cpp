@@ -6,9 +6,12 @@
 #include "core/memory.h"
 #include "core/string.h"
 
+#include <ctype.h>
+#include <initializer_list>
 #include <new>
 #include <stddef.h>
 #include <stdint.h>
+#include <string.h>
 
 // The library replaces the global operator new and delete; the fuzzing engine
 // also allocates with the nothrow forms, which must then come from the same
@@ -26,11 +29,18 @@ const char* const ProjectPath = QPK_SOURCE_DIR "/examples/demo/fuzz.qpk";
 // Names that reach devices or endless system files ("/dev/zero") would
 // have the parser read without end; a real project never names them, so
 // such inputs are skipped rather than fuzzed.
-bool names_a_system_folder(String text)
+// The text is folded once and searched with the C library, since a search
+// ignoring case at every position took a quarter of the fuzzer's time.
+bool names_a_system_folder(const uint8_t* data, size_t size)
 {
-    text.replace('\\', '/');
-    return text.find("/dev", 0, String::IgnoreCase) >= 0 || text.find("/proc", 0, String::IgnoreCase) >= 0
-        || text.find("/sys", 0, String::IgnoreCase) >= 0;
+    char* folded = (char*)memory_allocate(size ? size : 1);
+    for (size_t i = 0; i < size; ++i)
+        folded[i] = data[i] == '\\' ? '/' : (char)tolower(data[i]);
+    bool found = false;
+    for (const char* name : { "/dev", "/proc", "/sys" })
+        found = found || memmem(folded, size, name, strlen(name)) != nullptr;
+    memory_free(folded);
+    return found;
 }
 
 // Every value reader on the same text; what each accepts must lie within
@@ -74,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         read_values(text);
         return 0;
     }
-    if (names_a_system_folder(text))
+    if (names_a_system_folder(data + 1, size - 1))
         return 0;
     Project project;
     String error;
