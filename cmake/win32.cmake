@@ -5,9 +5,16 @@ set(QPK_HOST_DIR "${CMAKE_SOURCE_DIR}/build/host" CACHE PATH "The native build, 
 set(GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources, built here with MinGW")
 find_program(PYTHON3 python3 REQUIRED)
 
-# Small first: the engine travels inside every installer.
-add_compile_options(-fno-exceptions -fno-rtti -Os -fno-asynchronous-unwind-tables
-  -fno-threadsafe-statics -ffunction-sections -fdata-sections)
+# Small first: the engine travels inside every installer. Jump tables and
+# the inlining of functions called once cost more bytes than they save in
+# code that mostly waits for the system.
+add_compile_options(-fno-exceptions -fno-rtti -Oz -fno-jump-tables -fno-inline-functions-called-once
+  -fno-asynchronous-unwind-tables -fno-threadsafe-statics -ffunction-sections -fdata-sections)
+# The loops that run over every byte of a product (decoding and summing)
+# stay at -Os with jump tables and inlining, the options their speed was
+# measured with.
+set_source_files_properties(archive/codec.cpp core/additive_sum.cpp
+  PROPERTIES COMPILE_OPTIONS "-Os;-fjump-tables;-finline-functions-called-once")
 add_link_options(-static -static-libgcc -static-libstdc++ -Wl,--gc-sections)
 add_compile_definitions(WINVER=0x0400 _WIN32_WINNT=0x0400 _WIN32_IE=0x0400)
 
