@@ -10,11 +10,12 @@
 
 #include <stdint.h>
 
-// Blocks that announce more than this many bytes are skipped. The decoder
-// allocates the announced size before it reads a token, so a mutated size
-// of up to 2 GB costs no more than an allocation. Under the address
-// sanitizer, though, each such block costs the poisoning of its shadow
-// twice, which took most of the fuzzers' time without reaching new code.
+// Blocks that announce more than this many bytes are skipped: allocating the
+// output is not what is being tested, and a few long repeats would otherwise
+// spend the fuzzer's time and memory on writing bytes. The decoder allocates
+// the announced size (up to 2 GB) before it reads a token, and under the
+// address sanitizer each such block also costs the poisoning of its shadow
+// twice, which took most of the script and installer targets' time.
 const int32_t LargestOutput = 1 << 22;
 
 // The size a stored block announces, once its scramble with key is undone;
