@@ -236,12 +236,220 @@ static inline bool decode_token(CodecBitReader& in, uint8_t* out, uint64_t made,
     return true;
 }
 
+// The fast path: most tokens lie well inside the stream and the output and
+// have short numbers. Those are decoded with the stream and the output as
+// pointers, from one refill of the buffer and without the checks that the
+// ends need. Any other token is left unread to decode_token, which also
+// rejects whatever is invalid.
+//
+// While at least FastStreamBytes stream bytes follow the next one to load,
+// a token, a literal run of up to 16 bytes and the words loaded for it lie
+// inside the stream. While at least FastRoom output bytes are to go, a token
+// may store up to FastMove bytes, past its own end, where the tokens after
+// it write their own bytes over the surplus.
+static const uint64_t FastStreamBytes = 40;
+static const uint64_t FastRoom = 64;
+static const uint64_t FastMove = 48;
+
+// Prefixes of at most these many ones: a copy's two numbers then take at
+// most 13 and 34 bits, so that any token fits the 56 bits of a refilled
+// buffer.
+static const uint32_t FastLiteralOnes = 1;    // runs of up to 16 bytes
+static const uint32_t FastLengthOnes = 5;     // copies of up to 131 bytes
+static const uint32_t FastDistanceOnes = 7;   // up to 64 MiB back
+static const uint32_t FastRepeatOnes = 10;    // runs of up to 2050 bytes
+
+// A literal run's header, its token bit and count, is at most 7 bits on the
+// fast path; a table of the 6 bits after the token bit gives the run's length
+// in its high byte and the header's bits in its low byte, or 0 for a longer
+// header. The lookup is quicker than counting the prefix.
+static const uint32_t LiteralHeaderBits = 7;
+static const uint32_t LiteralHeaders = 1u << (LiteralHeaderBits - 1);
+
+// The fast path's reader: the stream as a pointer to the next byte to load.
+struct FastReader {
+    const uint8_t* stream;
+    const uint8_t* next;
+    uint64_t buffer;
+    uint32_t count;
+};
+
+static inline uint64_t low_bits(uint64_t bits, uint32_t width)
+{
+    return bits & (((uint64_t)1 << width) - 1);
+}
+
+// The count of one bits at the bottom of bits, whose top bit is 0.
+static inline uint32_t leading_ones(uint64_t bits)
+{
+    return (uint32_t)__builtin_ctzll(~bits);
+}
+
+static void make_literal_headers(uint16_t (&headers)[LiteralHeaders])
+{
+    for (uint32_t bits = 0; bits < LiteralHeaders; ++bits) {
+        uint32_t ones = leading_ones(bits | LiteralHeaders);
+        uint32_t width = CodecLiteralBase + ones * CodecLiteralStep;
+        uint32_t length = (uint32_t)low_bits(bits >> (ones + 1), width) + CodecMinLiterals;
+        headers[bits] = ones > FastLiteralOnes ? 0 : (uint16_t)(length << 8 | (1 + ones + 1 + width));
+    }
+}
+
+// The 16 stream bytes from bit position pos on.
+static inline void load_stream_16(const uint8_t* stream, uint64_t pos, uint8_t* out)
+{
+    const uint8_t* src = stream + (pos >> 3);
+    uint32_t shift = (uint32_t)(pos & 7);
+    uint64_t a, b, c;
+    memcpy(&a, src, 8);
+    memcpy(&b, src + 8, 8);
+    memcpy(&c, src + 16, 8);
+    // Shifting by 1 and then by 63 - shift moves by 64 - shift without the
+    // undefined shift by 64 when shift is 0.
+    uint64_t low = a >> shift | (b << 1) << (63 - shift);
+    uint64_t high = b >> shift | (c << 1) << (63 - shift);
+    memcpy(out, &low, 8);
+    memcpy(out + 8, &high, 8);
+}
+
+// Moves FastMove bytes, all loaded before any is stored. Whatever the length
+// of the copy, up to FastMove, one move of the same bytes serves it: fewer
+// branches decode faster than fewer bytes moved. Six words in registers are
+// faster than a block move through the stack.
+static inline void move_fast(uint8_t* dst, const uint8_t* src)
+{
+    uint64_t a, b, c, d, e, f;
+    memcpy(&a, src, 8);
+    memcpy(&b, src + 8, 8);
+    memcpy(&c, src + 16, 8);
+    memcpy(&d, src + 24, 8);
+    memcpy(&e, src + 32, 8);
+    memcpy(&f, src + 40, 8);
+    memcpy(dst, &a, 8);
+    memcpy(dst + 8, &b, 8);
+    memcpy(dst + 16, &c, 8);
+    memcpy(dst + 24, &d, 8);
+    memcpy(dst + 32, &e, 8);
+    memcpy(dst + 40, &f, 8);
+}
+
+// A literal run with a short header: from the buffer when it holds the run,
+// otherwise from the stream, after which the reader moves past it.
+static inline bool take_fast_literals(FastReader& in, uint8_t*& op, const uint16_t* headers)
+{
+    uint32_t entry = headers[(in.buffer >> 1) & (LiteralHeaders - 1)];
+    if (!entry)
+        return false;
+    uint32_t header = entry & 0xFF;
+    uint32_t length = entry >> 8;
+    // Six bytes and a header of up to 7 bits fit the 56 bits of the buffer.
+    if (length <= 6) {
+        uint64_t bytes = in.buffer >> header;
+        memcpy(op, &bytes, 8);
+        in.buffer >>= header + length * 8;
+        in.count -= header + length * 8;
+    } else {
+        uint64_t start = (uint64_t)(in.next - in.stream) * 8 - in.count + header;
+        load_stream_16(in.stream, start, op);
+        uint64_t end = start + length * 8;
+        uint64_t word;
+        memcpy(&word, in.stream + (end >> 3), 8);
+        in.next = in.stream + (end >> 3) + 7;
+        in.buffer = word >> (end & 7);
+        in.count = 56 - (uint32_t)(end & 7);
+    }
+    op += length;
+    return true;
+}
+
+static inline bool take_fast_copy(FastReader& in, uint8_t*& op, const uint8_t* out)
+{
+    uint32_t ones = leading_ones(in.buffer >> 2);
+    if (ones > FastLengthOnes)
+        return false;
+    uint32_t width = CodecLengthBase + ones * CodecLengthStep;
+    uint64_t length = low_bits(in.buffer >> (2 + ones + 1), width) + CodecMinCopy;
+    uint32_t taken = 2 + ones + 1 + width;
+    uint64_t rest = in.buffer >> taken;
+    ones = leading_ones(rest);
+    if (ones > FastDistanceOnes)
+        return false;
+    width = CodecDistanceBase + ones * CodecDistanceStep;
+    uint64_t distance = low_bits(rest >> (ones + 1), width) + CodecMinDistance;
+    if (distance > (uint64_t)(op - out) || length > distance || length > FastMove)
+        return false;
+    move_fast(op, op - distance);
+    op += length;
+    taken += ones + 1 + width;
+    in.buffer >>= taken;
+    in.count -= taken;
+    return true;
+}
+
+static inline bool take_fast_repeat(FastReader& in, uint8_t*& op)
+{
+    uint32_t ones = leading_ones(in.buffer >> 10);
+    if (ones > FastRepeatOnes)
+        return false;
+    uint32_t width = CodecRepeatBase + ones * CodecRepeatStep;
+    uint64_t length = low_bits(in.buffer >> (10 + ones + 1), width) + CodecMinRepeat;
+    if (length > FastMove)
+        return false;
+    uint64_t fill = 0x0101010101010101ull * (uint8_t)(in.buffer >> 2);
+    for (uint64_t i = 0; i < FastMove; i += 8)
+        memcpy(op + i, &fill, 8);
+    op += length;
+    in.buffer >>= 10 + ones + 1 + width;
+    in.count -= 10 + ones + 1 + width;
+    return true;
+}
+
+// Decodes tokens on the fast path while the ends are far enough, and leaves
+// the reader before the first token it does not take; made grows by the
+// bytes decoded.
+static void decode_fast_tokens(CodecBitReader& reader, uint8_t* out, uint64_t& made, uint64_t size,
+                               const uint16_t* headers)
+{
+    if (reader.bytes < FastStreamBytes || size - made < FastRoom)
+        return;
+    FastReader in = { reader.stream, reader.stream + reader.next, reader.buffer, reader.count };
+    const uint8_t* next_limit = reader.stream + (reader.bytes - FastStreamBytes);
+    uint8_t* op = out + made;
+    uint8_t* op_limit = out + (size - FastRoom);
+    while (in.next <= next_limit && op <= op_limit) {
+        uint64_t word;
+        memcpy(&word, in.next, 8);
+        in.buffer |= word << in.count;
+        in.next += (63 - in.count) >> 3;
+        in.count |= 56;
+        if (!(in.buffer & 1)) {
+            if (!take_fast_literals(in, op, headers))
+                break;
+        } else if (!(in.buffer & 2)) {
+            if (!take_fast_copy(in, op, out))
+                break;
+        } else if (!take_fast_repeat(in, op)) {
+            break;
+        }
+    }
+    reader.next = (uint64_t)(in.next - reader.stream);
+    reader.buffer = in.buffer;
+    reader.count = in.count;
+    made = (uint64_t)(op - out);
+}
+
 // Decodes tokens until size bytes are in out; false as soon as a token cannot
-// be read whole, reaches outside the output, or would pass size.
+// be read whole, reaches outside the output, or would pass size. Most tokens
+// take the fast path, the others the checked one.
 static bool decode_tokens(CodecBitReader in, uint8_t* out, uint64_t size)
 {
+    uint16_t headers[LiteralHeaders];
+    make_literal_headers(headers);
     uint64_t made = 0;
     while (made < size) {
+        decode_fast_tokens(in, out, made, size, headers);
+        if (made >= size)
+            break;
         uint64_t length;
         if (!decode_token(in, out, made, size - made, length))
             return false;

@@ -73,7 +73,6 @@ public:
         return out;
     }
 
-private:
     static int minimal_prefix(int base, int step, uint64_t value)
     {
         int k = 0;
@@ -81,6 +80,8 @@ private:
             ++k;
         return k;
     }
+
+private:
     String stream_;
     uint64_t count_ = 0;
 };
@@ -253,6 +254,110 @@ TEST(Codec, CopiesEndingAtOrNearTheOutputEnd)
             w.literals(c.after);
         SCOPED_TRACE(c.want);
         expect_decodes(w.block((int32_t)strlen(c.want)), c.want);
+    }
+}
+
+// One token, written with chosen prefix lengths (-1: the shortest) and
+// appended to the output it should give.
+struct Token {
+    char kind;    // 'l' literal run, 'c' copy, 'r' repeat
+    uint64_t length;
+    uint64_t distance;
+    int length_prefix;
+    int distance_prefix;
+};
+
+void write_token(BitWriter& w, String& want, const Token& t)
+{
+    int k = t.length_prefix;
+    if (t.kind == 'l') {
+        String text;
+        for (uint64_t i = 0; i < t.length; ++i)
+            text.append((char)('a' + (want.length() + (int32_t)i) % 26));
+        w.literals(text.c_str(), k);
+        want.append(text);
+    } else if (t.kind == 'c') {
+        w.bit(1);
+        w.bit(0);
+        w.number(2, 1, k < 0 ? BitWriter::minimal_prefix(2, 1, t.length - 4) : k, t.length - 4);
+        int kd = t.distance_prefix;
+        w.number(12, 2, kd < 0 ? BitWriter::minimal_prefix(12, 2, t.distance - 4) : kd, t.distance - 4);
+        // A copy from before the start gives no bytes; the placeholders
+        // keep the size that accepting it would make.
+        for (uint64_t i = 0; i < t.length; ++i)
+            want.append(t.distance <= (uint64_t)want.length() ? want.c_str()[want.length() - (int32_t)t.distance] : '?');
+    } else {
+        w.bit(1);
+        w.bit(1);
+        w.bits('=', 8);
+        w.number(1, 1, k < 0 ? BitWriter::minimal_prefix(1, 1, t.length - 3) : k, t.length - 3);
+        for (uint64_t i = 0; i < t.length; ++i)
+            want.append('=');
+    }
+}
+
+TEST(Codec, TokensFarFromTheEnds)
+{
+    // Each case's token lies between 300 literal bytes and 300 more, where
+    // the stream and the output are far from their ends, at every bit
+    // alignment: lengths and prefixes on both sides of the limits of the
+    // quick way such tokens are read, and invalid tokens, which must fail
+    // there as anywhere.
+    struct Case {
+        Token token;
+        bool valid;
+    };
+    const Case cases[] = {
+        { { 'l', 1, 0, -1, -1 }, true },
+        { { 'l', 6, 0, -1, -1 }, true },
+        { { 'l', 7, 0, -1, -1 }, true },
+        { { 'l', 16, 0, -1, -1 }, true },
+        { { 'l', 17, 0, -1, -1 }, true },
+        { { 'l', 200, 0, -1, -1 }, true },
+        { { 'l', 3, 0, 2, -1 }, true },
+        { { 'l', 3, 0, 9, -1 }, true },
+        { { 'c', 4, 4, -1, -1 }, true },
+        { { 'c', 16, 16, -1, -1 }, true },
+        { { 'c', 17, 17, -1, -1 }, true },
+        { { 'c', 48, 48, -1, -1 }, true },
+        { { 'c', 49, 60, -1, -1 }, true },
+        { { 'c', 131, 250, -1, -1 }, true },
+        { { 'c', 132, 250, -1, -1 }, true },
+        { { 'c', 200, 300, -1, -1 }, true },
+        { { 'c', 20, 100, 5, -1 }, true },
+        { { 'c', 20, 100, 6, -1 }, true },
+        { { 'c', 20, 100, -1, 7 }, true },
+        { { 'c', 20, 100, -1, 8 }, true },
+        { { 'r', 3, 0, -1, -1 }, true },
+        { { 'r', 48, 0, -1, -1 }, true },
+        { { 'r', 49, 0, -1, -1 }, true },
+        { { 'r', 2050, 0, -1, -1 }, true },
+        { { 'r', 2051, 0, -1, -1 }, true },
+        { { 'r', 5, 0, 10, -1 }, true },
+        { { 'r', 5, 0, 11, -1 }, true },
+        { { 'c', 10, 8, -1, -1 }, false },
+        { { 'c', 48, 47, -1, -1 }, false },
+        { { 'c', 4, 302, -1, -1 }, false },
+        { { 'c', 4, 100000, -1, -1 }, false },
+    };
+    for (const Case& c : cases) {
+        for (int k = 0; k < 8; ++k) {
+            SCOPED_TRACE(testing::Message() << c.token.kind << " " << c.token.length << " " << c.token.distance
+                                            << " prefixes " << c.token.length_prefix << " "
+                                            << c.token.distance_prefix << " alignment " << k);
+            BitWriter w;
+            String want;
+            write_token(w, want, { 'l', 1, 0, k, -1 });
+            for (int i = 0; i < 20; ++i)
+                write_token(w, want, { 'l', 15, 0, -1, -1 });
+            write_token(w, want, c.token);
+            for (int i = 0; i < 20; ++i)
+                write_token(w, want, { 'l', 15, 0, -1, -1 });
+            if (c.valid)
+                expect_decodes(w.block(want.length()), want);
+            else
+                expect_fails(w.block(want.length()));
+        }
     }
 }
 
