@@ -40,9 +40,9 @@ static inline uint64_t position(const CodecBitReader& in)
     return in.next * 8 - in.count;
 }
 
-// This and the other rare paths are inlined too, so that no call takes the
-// address of the decoding loop's reader, which then stays in registers.
-static inline __attribute__((always_inline)) void refill_tail(CodecBitReader& in)
+// The rare paths are left to the compiler to inline: the decoding loop that
+// matters for speed is the fast path's, whose reader is its own.
+static void refill_tail(CodecBitReader& in)
 {
     while (in.count < 56) {
         uint64_t byte = in.next < in.bytes ? in.stream[in.next] : 0;
@@ -92,8 +92,7 @@ static inline uint32_t count_ones(uint64_t buffer)
 
 // V(base, step) when the buffer may not hold it whole: the ones are counted
 // a buffer at a time; past the end of the stream the zeros end them.
-static inline __attribute__((always_inline)) uint32_t read_long_number(CodecBitReader& in, uint32_t base,
-                                                                       uint32_t step)
+static uint32_t read_long_number(CodecBitReader& in, uint32_t base, uint32_t step)
 {
     uint64_t prefix = 0;
     for (;;) {
