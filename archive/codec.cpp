@@ -267,38 +267,43 @@ static const uint32_t LiteralHeaders = 1u << (LiteralHeaderBits - 1);
 
 // The fast path's reader: the stream as a pointer to the next byte to load.
 struct FastReader {
-    const uint8_t* stream;
     const uint8_t* next;
     uint64_t buffer;
     uint32_t count;
 };
 
-static inline uint64_t low_bits(uint64_t bits, uint32_t width)
+static constexpr uint64_t low_bits(uint64_t bits, uint32_t width)
 {
     return bits & (((uint64_t)1 << width) - 1);
 }
 
 // The count of one bits at the bottom of bits, whose top bit is 0.
-static inline uint32_t leading_ones(uint64_t bits)
+static constexpr uint32_t leading_ones(uint64_t bits)
 {
     return (uint32_t)__builtin_ctzll(~bits);
 }
 
-static void make_literal_headers(uint16_t (&headers)[LiteralHeaders])
+struct LiteralHeaderTable {
+    uint16_t entries[LiteralHeaders];
+};
+
+static constexpr LiteralHeaderTable make_literal_headers()
 {
+    LiteralHeaderTable table = {};
     for (uint32_t bits = 0; bits < LiteralHeaders; ++bits) {
         uint32_t ones = leading_ones(bits | LiteralHeaders);
         uint32_t width = CodecLiteralBase + ones * CodecLiteralStep;
         uint32_t length = (uint32_t)low_bits(bits >> (ones + 1), width) + CodecMinLiterals;
-        headers[bits] = ones > FastLiteralOnes ? 0 : (uint16_t)(length << 8 | (1 + ones + 1 + width));
+        table.entries[bits] = ones > FastLiteralOnes ? 0 : (uint16_t)(length << 8 | (1 + ones + 1 + width));
     }
+    return table;
 }
 
-// The 16 stream bytes from bit position pos on.
-static inline void load_stream_16(const uint8_t* stream, uint64_t pos, uint8_t* out)
+static constexpr LiteralHeaderTable literal_headers = make_literal_headers();
+
+// The 16 stream bytes that start shift bits into the byte at src.
+static inline void load_stream_16(const uint8_t* src, uint32_t shift, uint8_t* out)
 {
-    const uint8_t* src = stream + (pos >> 3);
-    uint32_t shift = (uint32_t)(pos & 7);
     uint64_t a, b, c;
     memcpy(&a, src, 8);
     memcpy(&b, src + 8, 8);
@@ -334,9 +339,9 @@ static inline void move_fast(uint8_t* dst, const uint8_t* src)
 
 // A literal run with a short header: from the buffer when it holds the run,
 // otherwise from the stream, after which the reader moves past it.
-static inline bool take_fast_literals(FastReader& in, uint8_t*& op, const uint16_t* headers)
+static inline bool take_fast_literals(FastReader& in, uint8_t*& op)
 {
-    uint32_t entry = headers[(in.buffer >> 1) & (LiteralHeaders - 1)];
+    uint32_t entry = literal_headers.entries[(in.buffer >> 1) & (LiteralHeaders - 1)];
     if (!entry)
         return false;
     uint32_t header = entry & 0xFF;
@@ -348,14 +353,19 @@ static inline bool take_fast_literals(FastReader& in, uint8_t*& op, const uint16
         in.buffer >>= header + length * 8;
         in.count -= header + length * 8;
     } else {
-        uint64_t start = (uint64_t)(in.next - in.stream) * 8 - in.count + header;
-        load_stream_16(in.stream, start, op);
-        uint64_t end = start + length * 8;
+        // The run starts where the buffer's bits after the header begin: so
+        // many bits before the next byte to load, a whole number of bytes
+        // less a shift. Its end, a whole number of bytes on, has the same
+        // shift.
+        uint32_t left = in.count - header;
+        const uint8_t* start = in.next - ((left + 7) >> 3);
+        uint32_t shift = (0 - left) & 7;
+        load_stream_16(start, shift, op);
         uint64_t word;
-        memcpy(&word, in.stream + (end >> 3), 8);
-        in.next = in.stream + (end >> 3) + 7;
-        in.buffer = word >> (end & 7);
-        in.count = 56 - (uint32_t)(end & 7);
+        memcpy(&word, start + length, 8);
+        in.next = start + length + 7;
+        in.buffer = word >> shift;
+        in.count = 56 - shift;
     }
     op += length;
     return true;
@@ -406,12 +416,11 @@ static inline bool take_fast_repeat(FastReader& in, uint8_t*& op)
 // Decodes tokens on the fast path while the ends are far enough, and leaves
 // the reader before the first token it does not take; made grows by the
 // bytes decoded.
-static void decode_fast_tokens(CodecBitReader& reader, uint8_t* out, uint64_t& made, uint64_t size,
-                               const uint16_t* headers)
+static void decode_fast_tokens(CodecBitReader& reader, uint8_t* out, uint64_t& made, uint64_t size)
 {
     if (reader.bytes < FastStreamBytes || size - made < FastRoom)
         return;
-    FastReader in = { reader.stream, reader.stream + reader.next, reader.buffer, reader.count };
+    FastReader in = { reader.stream + reader.next, reader.buffer, reader.count };
     const uint8_t* next_limit = reader.stream + (reader.bytes - FastStreamBytes);
     uint8_t* op = out + made;
     uint8_t* op_limit = out + (size - FastRoom);
@@ -422,7 +431,7 @@ static void decode_fast_tokens(CodecBitReader& reader, uint8_t* out, uint64_t& m
         in.next += (63 - in.count) >> 3;
         in.count |= 56;
         if (!(in.buffer & 1)) {
-            if (!take_fast_literals(in, op, headers))
+            if (!take_fast_literals(in, op))
                 break;
         } else if (!(in.buffer & 2)) {
             if (!take_fast_copy(in, op, out))
@@ -442,11 +451,9 @@ static void decode_fast_tokens(CodecBitReader& reader, uint8_t* out, uint64_t& m
 // take the fast path, the others the checked one.
 static bool decode_tokens(CodecBitReader in, uint8_t* out, uint64_t size)
 {
-    uint16_t headers[LiteralHeaders];
-    make_literal_headers(headers);
     uint64_t made = 0;
     while (made < size) {
-        decode_fast_tokens(in, out, made, size, headers);
+        decode_fast_tokens(in, out, made, size);
         if (made >= size)
             break;
         uint64_t length;
