@@ -154,43 +154,10 @@ static void copy_stream_bytes(const uint8_t* stream, uint64_t pos, uint8_t* out,
         out[i] = (uint8_t)(src[i] >> shift | src[i + 1] << (8 - shift));
 }
 
-// Copies length bytes (at least 4) from src to dst, which do not overlap.
-// When room bytes from dst may be written, a copy of up to 32 bytes moves 16
-// or 32, all loaded before any is stored: the surplus lands beyond the
-// token's end, where the following tokens write their own bytes over it, as
-// they do over the surplus of a short literal run.
-static inline void copy_match(uint8_t* dst, const uint8_t* src, uint64_t length, uint64_t room)
-{
-    if (length <= 16 && room >= 16) {
-        uint64_t a, b;
-        memcpy(&a, src, 8);
-        memcpy(&b, src + 8, 8);
-        memcpy(dst, &a, 8);
-        memcpy(dst + 8, &b, 8);
-    } else if (length <= 32 && room >= 32) {
-        uint64_t a, b, c, d;
-        memcpy(&a, src, 8);
-        memcpy(&b, src + 8, 8);
-        memcpy(&c, src + 16, 8);
-        memcpy(&d, src + 24, 8);
-        memcpy(dst, &a, 8);
-        memcpy(dst + 8, &b, 8);
-        memcpy(dst + 16, &c, 8);
-        memcpy(dst + 24, &d, 8);
-    } else if (length <= 8) {
-        uint32_t a, b;
-        memcpy(&a, src, 4);
-        memcpy(&b, src + length - 4, 4);
-        memcpy(dst, &a, 4);
-        memcpy(dst + length - 4, &b, 4);
-    } else {
-        memcpy(dst, src, (size_t)length);
-    }
-}
-
 // Decodes one token that may append at most room bytes to the made ones and
 // writes its bytes; false when it cannot be read whole or reaches outside
-// the output.
+// the output. The tokens that come here are near the ends or long, so each
+// is written with one plain move.
 static inline bool decode_token(CodecBitReader& in, uint8_t* out, uint64_t made, uint64_t room,
                                 uint64_t& length)
 {
@@ -202,19 +169,8 @@ static inline bool decode_token(CodecBitReader& in, uint8_t* out, uint64_t made,
         uint64_t pos = position(in);
         if (length > room || pos + length * 8 > in.end)
             return false;
-        if (length <= 7) {
-            if (length * 8 > in.count)
-                refill(in);
-            uint64_t bytes = in.buffer;
-            if (room >= 8)
-                memcpy(out + made, &bytes, 8);
-            else
-                memcpy(out + made, &bytes, (size_t)length);
-            consume(in, (uint32_t)length * 8);
-        } else {
-            copy_stream_bytes(in.stream, pos, out + made, length);
-            seek(in, pos + length * 8);
-        }
+        copy_stream_bytes(in.stream, pos, out + made, length);
+        seek(in, pos + length * 8);
         return true;
     }
     if (!(lead & 2)) {
@@ -224,7 +180,7 @@ static inline bool decode_token(CodecBitReader& in, uint8_t* out, uint64_t made,
         // One branch for the four conditions: bitwise, not short-circuit.
         if ((position(in) > in.end) | (distance > made) | (length > distance) | (length > room))
             return false;
-        copy_match(out + made, out + made - distance, length, room);
+        memcpy(out + made, out + made - distance, (size_t)length);
         return true;
     }
     consume(in, 10);

@@ -232,8 +232,8 @@ TEST(Codec, MixedTokensAndAlignments)
 
 TEST(Codec, CopiesEndingAtOrNearTheOutputEnd)
 {
-    // Copies whose 16- or 32-byte fast move would pass the output end, at it
-    // or a few bytes before a last literal run.
+    // Copies at the output's end or a few bytes before a last literal run,
+    // where a move of a fixed 16 to 48 bytes would pass the end.
     struct Case {
         int length;
         const char* after;
