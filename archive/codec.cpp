@@ -207,10 +207,10 @@ static const uint64_t FastRoom = 64;
 static const uint64_t FastMove = 48;
 
 // Prefixes of at most these many ones: a copy's two numbers then take at
-// most 13 and 34 bits, so that any token fits the 56 bits of a refilled
+// most 19 and 34 bits, so that any token fits the 56 bits of a refilled
 // buffer.
 static const uint32_t FastLiteralOnes = 1;    // runs of up to 16 bytes
-static const uint32_t FastLengthOnes = 5;     // copies of up to 131 bytes
+static const uint32_t FastLengthOnes = 8;     // copies of up to 2051 bytes
 static const uint32_t FastDistanceOnes = 7;   // up to 64 MiB back
 static const uint32_t FastRepeatOnes = 10;    // runs of up to 2050 bytes
 
@@ -293,6 +293,20 @@ static inline void move_fast(uint8_t* dst, const uint8_t* src)
     memcpy(dst + 40, &f, 8);
 }
 
+// Moves a copy longer than FastMove 16 bytes at a time, into room for up to
+// 15 more. Its distance is at least its length, so each move reads bytes
+// made before the token or stored by the moves before it.
+static inline void move_16s(uint8_t* dst, const uint8_t* src, uint64_t length)
+{
+    for (uint64_t i = 0; i < length; i += 16) {
+        uint64_t a, b;
+        memcpy(&a, src + i, 8);
+        memcpy(&b, src + i + 8, 8);
+        memcpy(dst + i, &a, 8);
+        memcpy(dst + i + 8, &b, 8);
+    }
+}
+
 // A literal run with a short header: from the buffer when it holds the run,
 // otherwise from the stream, after which the reader moves past it.
 static inline bool take_fast_literals(FastReader& in, uint8_t*& op)
@@ -327,7 +341,7 @@ static inline bool take_fast_literals(FastReader& in, uint8_t*& op)
     return true;
 }
 
-static inline bool take_fast_copy(FastReader& in, uint8_t*& op, const uint8_t* out)
+static inline bool take_fast_copy(FastReader& in, uint8_t*& op, const uint8_t* out, const uint8_t* end)
 {
     uint32_t ones = leading_ones(in.buffer >> 2);
     if (ones > FastLengthOnes)
@@ -341,9 +355,14 @@ static inline bool take_fast_copy(FastReader& in, uint8_t*& op, const uint8_t* o
         return false;
     width = CodecDistanceBase + ones * CodecDistanceStep;
     uint64_t distance = low_bits(rest >> (ones + 1), width) + CodecMinDistance;
-    if (distance > (uint64_t)(op - out) || length > distance || length > FastMove)
+    if (distance > (uint64_t)(op - out) || length > distance)
         return false;
-    move_fast(op, op - distance);
+    if (length <= FastMove)
+        move_fast(op, op - distance);
+    else if (length + 16 <= (uint64_t)(end - op))
+        move_16s(op, op - distance, length);
+    else
+        return false;
     op += length;
     taken += ones + 1 + width;
     in.buffer >>= taken;
@@ -380,6 +399,7 @@ static void decode_fast_tokens(CodecBitReader& reader, uint8_t* out, uint64_t& m
     const uint8_t* next_limit = reader.stream + (reader.bytes - FastStreamBytes);
     uint8_t* op = out + made;
     uint8_t* op_limit = out + (size - FastRoom);
+    const uint8_t* end = out + size;
     while (in.next <= next_limit && op <= op_limit) {
         uint64_t word;
         memcpy(&word, in.next, 8);
@@ -390,7 +410,7 @@ static void decode_fast_tokens(CodecBitReader& reader, uint8_t* out, uint64_t& m
             if (!take_fast_literals(in, op))
                 break;
         } else if (!(in.buffer & 2)) {
-            if (!take_fast_copy(in, op, out))
+            if (!take_fast_copy(in, op, out, end))
                 break;
         } else if (!take_fast_repeat(in, op)) {
             break;

@@ -298,7 +298,7 @@ void write_token(BitWriter& w, String& want, const Token& t)
 
 TEST(Codec, TokensFarFromTheEnds)
 {
-    // Each case's token lies between 300 literal bytes and 300 more, where
+    // Each case's token lies between 3,000 literal bytes and 3,000 more, where
     // the stream and the output are far from their ends, at every bit
     // alignment: lengths and prefixes on both sides of the limits of the
     // quick way such tokens are read, and invalid tokens, which must fail
@@ -321,11 +321,11 @@ TEST(Codec, TokensFarFromTheEnds)
         { { 'c', 17, 17, -1, -1 }, true },
         { { 'c', 48, 48, -1, -1 }, true },
         { { 'c', 49, 60, -1, -1 }, true },
-        { { 'c', 131, 250, -1, -1 }, true },
-        { { 'c', 132, 250, -1, -1 }, true },
         { { 'c', 200, 300, -1, -1 }, true },
-        { { 'c', 20, 100, 5, -1 }, true },
-        { { 'c', 20, 100, 6, -1 }, true },
+        { { 'c', 2051, 2500, -1, -1 }, true },
+        { { 'c', 2052, 2500, -1, -1 }, true },
+        { { 'c', 20, 100, 8, -1 }, true },
+        { { 'c', 20, 100, 9, -1 }, true },
         { { 'c', 20, 100, -1, 7 }, true },
         { { 'c', 20, 100, -1, 8 }, true },
         { { 'r', 3, 0, -1, -1 }, true },
@@ -337,7 +337,7 @@ TEST(Codec, TokensFarFromTheEnds)
         { { 'r', 5, 0, 11, -1 }, true },
         { { 'c', 10, 8, -1, -1 }, false },
         { { 'c', 48, 47, -1, -1 }, false },
-        { { 'c', 4, 302, -1, -1 }, false },
+        { { 'c', 4, 3002, -1, -1 }, false },
         { { 'c', 4, 100000, -1, -1 }, false },
     };
     for (const Case& c : cases) {
@@ -348,15 +348,51 @@ TEST(Codec, TokensFarFromTheEnds)
             BitWriter w;
             String want;
             write_token(w, want, { 'l', 1, 0, k, -1 });
-            for (int i = 0; i < 20; ++i)
+            for (int i = 0; i < 200; ++i)
                 write_token(w, want, { 'l', 15, 0, -1, -1 });
             write_token(w, want, c.token);
-            for (int i = 0; i < 20; ++i)
+            for (int i = 0; i < 200; ++i)
                 write_token(w, want, { 'l', 15, 0, -1, -1 });
             if (c.valid)
                 expect_decodes(w.block(want.length()), want);
             else
                 expect_fails(w.block(want.length()));
+        }
+    }
+}
+
+TEST(Codec, TokensEndingAtTheOutputEndOfALongStream)
+{
+    // Tokens that end the output, or a few bytes before a last literal run,
+    // after 3,000 literal bytes and with 64 unused bytes after the last
+    // token, so that the stream is far from its end while the output is
+    // near its own: a move of a fixed 48 bytes, or of 16 at a time, would
+    // pass the end.
+    const Token tokens[] = {
+        { 'c', 45, 100, -1, -1 },
+        { 'c', 49, 100, -1, -1 },
+        { 'c', 64, 64, -1, -1 },
+        { 'c', 100, 1000, -1, -1 },
+        { 'c', 2051, 2051, -1, -1 },
+        { 'r', 45, 0, -1, -1 },
+        { 'r', 64, 0, -1, -1 },
+        { 'r', 100, 0, -1, -1 },
+        { 'l', 16, 0, -1, -1 },
+        { 'l', 70, 0, -1, -1 },
+    };
+    for (const Token& token : tokens) {
+        for (const char* after : { "", "xyz" }) {
+            SCOPED_TRACE(testing::Message() << token.kind << " " << token.length << " then \"" << after << "\"");
+            BitWriter w;
+            String want;
+            for (int i = 0; i < 200; ++i)
+                write_token(w, want, { 'l', 15, 0, -1, -1 });
+            write_token(w, want, token);
+            if (*after)
+                write_token(w, want, { 'l', (uint64_t)strlen(after), 0, -1, -1 });
+            for (int i = 0; i < 8; ++i)
+                w.bits(0, 64);
+            expect_decodes(w.block(want.length()), want);
         }
     }
 }
