@@ -307,6 +307,26 @@ static inline void move_16s(uint8_t* dst, const uint8_t* src, uint64_t length)
     }
 }
 
+// Moves the reader to the stream bytes shift bits into the byte at start.
+static inline void restart_at(FastReader& in, const uint8_t* start, uint32_t shift)
+{
+    uint64_t word;
+    memcpy(&word, start, 8);
+    in.next = start + 7;
+    in.buffer = word >> shift;
+    in.count = 56 - shift;
+}
+
+// Where a literal run starts: the buffer's bits after its header begin so
+// many bits before the next byte to load, a whole number of bytes less a
+// shift. Its end, a whole number of bytes on, has the same shift.
+static inline const uint8_t* run_start(const FastReader& in, uint32_t header, uint32_t& shift)
+{
+    uint32_t left = in.count - header;
+    shift = (0 - left) & 7;
+    return in.next - ((left + 7) >> 3);
+}
+
 // A literal run with a short header: from the buffer when it holds the run,
 // otherwise from the stream, after which the reader moves past it.
 static inline bool take_fast_literals(FastReader& in, uint8_t*& op)
@@ -323,19 +343,10 @@ static inline bool take_fast_literals(FastReader& in, uint8_t*& op)
         in.buffer >>= header + length * 8;
         in.count -= header + length * 8;
     } else {
-        // The run starts where the buffer's bits after the header begin: so
-        // many bits before the next byte to load, a whole number of bytes
-        // less a shift. Its end, a whole number of bytes on, has the same
-        // shift.
-        uint32_t left = in.count - header;
-        const uint8_t* start = in.next - ((left + 7) >> 3);
-        uint32_t shift = (0 - left) & 7;
+        uint32_t shift;
+        const uint8_t* start = run_start(in, header, shift);
         load_stream_16(start, shift, op);
-        uint64_t word;
-        memcpy(&word, start + length, 8);
-        in.next = start + length + 7;
-        in.buffer = word >> shift;
-        in.count = 56 - shift;
+        restart_at(in, start + length, shift);
     }
     op += length;
     return true;
