@@ -738,9 +738,12 @@ static void lazy_parse(Encoder& e)
 // 0 for a repeat), and the cheapest that ends with a literal run (its price
 // and run length; the run starts where a copy or repeat ended). A run is
 // priced whole from every token end up to LiteralScan bytes back, and longer
-// runs one byte at a time from the run that reaches the node before.
+// runs one byte at a time from the run that reaches the node before. Longer
+// scans price a few more runs exactly, but each node pays for every step:
+// a scan of 32 made the best level 10% slower for 0.01% less output than
+// this one, and pricing every run exactly no less slow for 0.005%.
 
-static const int32_t LiteralScan = 32;
+static const int32_t LiteralScan = 8;
 
 struct OptimalNodes {
     uint32_t* token_price;
