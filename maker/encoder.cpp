@@ -452,6 +452,11 @@ struct MatchTree {
     LongTable long_table;
 };
 
+static inline uint32_t tree_hash_at(const MatchTree& t, int32_t pos)
+{
+    return (word_at(t.data + pos) * 2654435761u) >> t.shift;
+}
+
 static void tree_open(MatchTree& t, const uint8_t* data, int32_t size, uint32_t max_bits, uint32_t window_bits)
 {
     uint32_t bits = bit_length((uint64_t)size);
@@ -502,7 +507,7 @@ static int tree_insert(MatchTree& t, int32_t pos, int cut, int32_t nice, Match* 
         return 0;
     int32_t stop = limit < nice ? limit : nice;
     const uint8_t* here = t.data + pos;
-    uint32_t h = (word_at(here) * 2654435761u) >> t.shift;
+    uint32_t h = tree_hash_at(t, pos);
     int32_t cand = t.head[h];
     t.head[h] = pos;
     int32_t* before = &t.children[2 * (pos & t.window_mask)];
@@ -553,11 +558,34 @@ static int tree_insert(MatchTree& t, int32_t pos, int cut, int32_t nice, Match* 
 // each twice the one before, which are tried in turn.
 static int tree_matches(MatchTree& t, int32_t pos, int cut, int32_t nice, Match* out)
 {
-    // The slots a search a few positions on will read, requested now.
+    // A walk waits on memory at every step, so the searches a few positions
+    // on are served in stages, each from memory an earlier stage requested:
+    // the head slot and the long table's slot of the search LookAhead on,
+    // the first node of the one half as far, and the two nodes that can
+    // follow the first in the one a quarter as far, each node's bytes and
+    // pair. A slot changed in between costs only a useless request. The
+    // requests stay in this function: one that only requests memory has no
+    // effect the compiler must keep, and it drops the call.
     int32_t ahead = pos + LookAhead;
     if (ahead + 8 <= t.size) {
-        __builtin_prefetch(&t.head[(word_at(t.data + ahead) * 2654435761u) >> t.shift]);
+        __builtin_prefetch(&t.head[tree_hash_at(t, ahead)]);
         __builtin_prefetch(&t.long_table.head[long_hash_at(t.long_table, ahead)]);
+    }
+    int32_t nodes[3] = { -1, -1, -1 };
+    if (pos + LookAhead / 2 + CodecMinCopy <= t.size)
+        nodes[0] = t.head[tree_hash_at(t, pos + LookAhead / 2)];
+    if (pos + LookAhead / 4 + CodecMinCopy <= t.size) {
+        int32_t first = t.head[tree_hash_at(t, pos + LookAhead / 4)];
+        if (first >= 0 && pos - first <= t.window_mask) {
+            nodes[1] = t.children[2 * (first & t.window_mask)];
+            nodes[2] = t.children[2 * (first & t.window_mask) + 1];
+        }
+    }
+    for (int32_t node : nodes) {
+        if (node >= 0) {
+            __builtin_prefetch(t.data + node);
+            __builtin_prefetch(&t.children[2 * (node & t.window_mask)]);
+        }
     }
     int32_t period;
     int found = tree_insert(t, pos, cut, nice, out, period);
