@@ -14,7 +14,7 @@ enum EncoderParse { ParseGreedy, ParseLazy, ParseOptimal };
 struct EncoderSettings {
     EncoderParse parse;
     int depth;          // chain steps per search; for the optimal parse,
-                        // tree steps, at most 64
+                        // tree steps, at most MaxTreeSteps
     int nice;           // a copy or run this long is taken without further search
     int lazy_steps;     // lazy parse: positions looked ahead
     bool index_long;    // index every position inside long copies and runs
@@ -27,7 +27,12 @@ struct EncoderSettings {
                         // more time than a few literal bytes
 };
 
-static const EncoderSettings encoder_settings[EncoderBestLevel + 1] = {
+// The most tree steps a level walks. Most walks end at a leaf after a few
+// steps; the cap matters only in trees crowded with similar positions,
+// where the deeper steps still find closer copies of the longer lengths.
+static const int MaxTreeSteps = 256;
+
+static constexpr EncoderSettings encoder_settings[EncoderBestLevel + 1] = {
     { ParseGreedy, 2, 32, 0, false, 16, 18, 10 },    // 0: unused, levels are clamped to 1..9
     { ParseGreedy, 2, 32, 0, false, 16, 18, 10 },
     { ParseGreedy, 4, 64, 0, true, 17, 20, 10 },
@@ -35,10 +40,20 @@ static const EncoderSettings encoder_settings[EncoderBestLevel + 1] = {
     { ParseLazy, 8, 128, 1, true, 20, 22, 8 },
     { ParseLazy, 12, 128, 2, true, 20, 24, 6 },
     { ParseLazy, 16, 256, 1, true, 20, 0, 4 },
-    { ParseOptimal, 8, 64, 0, true, 22, 22, 0 },
-    { ParseOptimal, 16, 128, 0, true, 24, 24, 0 },
-    { ParseOptimal, 32, 192, 0, true, 24, 24, 0 },
+    { ParseOptimal, 16, 64, 0, true, 22, 22, 0 },
+    { ParseOptimal, 64, 128, 0, true, 24, 24, 0 },
+    { ParseOptimal, 256, 192, 0, true, 24, 25, 0 },
 };
+
+// Every optimal level's walk fits the room the parse keeps for its copies.
+static constexpr bool tree_steps_fit()
+{
+    for (const EncoderSettings& s : encoder_settings)
+        if (s.parse == ParseOptimal && s.depth > MaxTreeSteps)
+            return false;
+    return true;
+}
+static_assert(tree_steps_fit(), "the optimal parse has room for the copies of MaxTreeSteps steps");
 
 // The optimal parse prices stretches of at most this many bytes at once.
 static const int32_t OptimalStretch = 1 << 14;
@@ -934,9 +949,10 @@ static int32_t optimal_stretch(Encoder& e, OptimalNodes& n, int32_t start)
     }
     n.token_price[0] = 0;
     int32_t pending = start - e.literal_start;
-    // Room for a copy from each step of the walk, one from each doubling of
-    // a period and the far one.
-    Match matches[128];
+    // Room for a copy from each step of the walk, one from each of the at
+    // most 29 doublings of a period (from 4 up to a distance below 2^31) and
+    // the far one.
+    Match matches[MaxTreeSteps + 30];
     Choice taken = { 0, 0, 0 };
     int32_t j = 0;
     for (; j < last; ++j) {
