@@ -42,7 +42,7 @@ static constexpr EncoderSettings encoder_settings[EncoderBestLevel + 1] = {
     { ParseLazy, 16, 256, 1, true, 20, 0, 4 },
     { ParseOptimal, 16, 64, 0, true, 22, 22, 0 },
     { ParseOptimal, 64, 128, 0, true, 24, 24, 0 },
-    { ParseOptimal, 256, 192, 0, true, 24, 25, 0 },
+    { ParseOptimal, 256, 192, 0, true, 24, 24, 0 },
 };
 
 // Every optimal level's walk fits the room the parse keeps for its copies.

@@ -30,7 +30,7 @@ class String;
 //         in bits, over stretches of up to 16 KiB, from every copy length that
 //         every candidate allows, with each literal run priced whole. The
 //         candidates come from a binary tree of the positions within 4, 16
-//         and 32 MiB, walked at most 16, 64 and 256 steps, and from the table
+//         and 16 MiB, walked at most 16, 64 and 256 steps, and from the table
 //         of 8-byte prefixes beyond that. A copy or run long enough (64, 128
 //         and 192 bytes) is taken at once. These are a few times slower than
 //         the lazy levels.

@@ -355,11 +355,11 @@ TEST(Encoder, OptimalLevelsSpendTheFewestBitsOnARunAndACopy)
 
 TEST(Encoder, RepeatsAtTheEdgeOfTheBestLevelsWindow)
 {
-    // The best level's tree reaches 32 MiB back; farther repeats are left to
+    // The best level's tree reaches 16 MiB back; farther repeats are left to
     // the table of long prefixes. A chunk repeated just inside, at and just
     // beyond that distance must cost next to nothing either way; the zeros
     // between become one repeat token.
-    const int32_t window = 1 << 25;
+    const int32_t window = 1 << 24;
     String chunk = random_bytes(1 << 12, 17);
     for (int32_t distance : { window - 1, window, window + 1 }) {
         SCOPED_TRACE(distance);
