@@ -200,8 +200,9 @@ static inline bool decode_token(CodecBitReader& in, uint8_t* out, uint64_t made,
 // While at least FastStreamBytes stream bytes follow the next one to load,
 // a token, a literal run of up to 16 bytes and the words loaded for it lie
 // inside the stream. While at least FastRoom output bytes are to go, a token
-// may store up to FastMove bytes, past its own end, where the tokens after
-// it write their own bytes over the surplus.
+// may store FastMove bytes whatever its length, and a longer copy up to 15
+// bytes past its end when the output has room for them: the tokens after it
+// write their own bytes over the surplus.
 static const uint64_t FastStreamBytes = 40;
 static const uint64_t FastRoom = 64;
 static const uint64_t FastMove = 48;
