@@ -90,6 +90,12 @@ static inline uint32_t count_ones(uint64_t buffer)
     return (uint32_t)__builtin_ctzll(~buffer | (uint64_t)1 << 63);
 }
 
+// The width lowest bits of bits, width below 64.
+static constexpr uint64_t low_bits(uint64_t bits, uint32_t width)
+{
+    return bits & (((uint64_t)1 << width) - 1);
+}
+
 // V(base, step) when the buffer may not hold it whole: the ones are counted
 // a buffer at a time; past the end of the stream the zeros end them.
 static uint32_t read_long_number(CodecBitReader& in, uint32_t base, uint32_t step)
@@ -110,7 +116,7 @@ static uint32_t read_long_number(CodecBitReader& in, uint32_t base, uint32_t ste
     if (width > 32)
         width = 32;
     refill(in);
-    uint32_t value = (uint32_t)(in.buffer & (((uint64_t)1 << width) - 1));
+    uint32_t value = (uint32_t)low_bits(in.buffer, (uint32_t)width);
     consume(in, (uint32_t)width);
     return value;
 }
@@ -127,7 +133,7 @@ static inline uint32_t read_number(CodecBitReader& in)
     uint32_t width = Base + ones * Step;
     if (ones > fast_ones || ones + 1 + width > in.count)
         return read_long_number(in, Base, Step);
-    uint32_t value = (uint32_t)((in.buffer >> (ones + 1)) & (((uint64_t)1 << width) - 1));
+    uint32_t value = (uint32_t)low_bits(in.buffer >> (ones + 1), width);
     consume(in, ones + 1 + width);
     return value;
 }
@@ -228,11 +234,6 @@ struct FastReader {
     uint64_t buffer;
     uint32_t count;
 };
-
-static constexpr uint64_t low_bits(uint64_t bits, uint32_t width)
-{
-    return bits & (((uint64_t)1 << width) - 1);
-}
 
 // The count of one bits at the bottom of bits, whose top bit is 0.
 static constexpr uint32_t leading_ones(uint64_t bits)
@@ -395,8 +396,9 @@ static inline bool take_fast_repeat(FastReader& in, uint8_t*& op)
     for (uint64_t i = 0; i < FastMove; i += 8)
         memcpy(op + i, &fill, 8);
     op += length;
-    in.buffer >>= 10 + ones + 1 + width;
-    in.count -= 10 + ones + 1 + width;
+    uint32_t taken = 10 + ones + 1 + width;
+    in.buffer >>= taken;
+    in.count -= taken;
     return true;
 }
 
