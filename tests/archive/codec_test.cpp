@@ -47,19 +47,19 @@ public:
         for (int i = 0; i < n; ++i)
             bits((unsigned char)text[i], 8);
     }
-    void copy(uint64_t length, uint64_t distance)
+    void copy(uint64_t length, uint64_t distance, int length_k = -1, int distance_k = -1)
     {
         bit(1);
         bit(0);
-        number(2, 1, minimal_prefix(2, 1, length - 4), length - 4);
-        number(12, 2, minimal_prefix(12, 2, distance - 4), distance - 4);
+        number(2, 1, length_k < 0 ? minimal_prefix(2, 1, length - 4) : length_k, length - 4);
+        number(12, 2, distance_k < 0 ? minimal_prefix(12, 2, distance - 4) : distance_k, distance - 4);
     }
-    void repeat(unsigned char value, uint64_t count)
+    void repeat(unsigned char value, uint64_t count, int k = -1)
     {
         bit(1);
         bit(1);
         bits(value, 8);
-        number(1, 1, minimal_prefix(1, 1, count - 3), count - 3);
+        number(1, 1, k < 0 ? minimal_prefix(1, 1, count - 3) : k, count - 3);
     }
     uint64_t size() const { return count_; }
     // The header and the stream so far; magic and U as given.
@@ -73,6 +73,7 @@ public:
         return out;
     }
 
+private:
     static int minimal_prefix(int base, int step, uint64_t value)
     {
         int k = 0;
@@ -80,8 +81,6 @@ public:
             ++k;
         return k;
     }
-
-private:
     String stream_;
     uint64_t count_ = 0;
 };
@@ -269,31 +268,31 @@ struct Token {
 
 void write_token(BitWriter& w, String& want, const Token& t)
 {
-    int k = t.length_prefix;
     if (t.kind == 'l') {
         String text;
         for (uint64_t i = 0; i < t.length; ++i)
             text.append((char)('a' + (want.length() + (int32_t)i) % 26));
-        w.literals(text.c_str(), k);
+        w.literals(text.c_str(), t.length_prefix);
         want.append(text);
     } else if (t.kind == 'c') {
-        w.bit(1);
-        w.bit(0);
-        w.number(2, 1, k < 0 ? BitWriter::minimal_prefix(2, 1, t.length - 4) : k, t.length - 4);
-        int kd = t.distance_prefix;
-        w.number(12, 2, kd < 0 ? BitWriter::minimal_prefix(12, 2, t.distance - 4) : kd, t.distance - 4);
+        w.copy(t.length, t.distance, t.length_prefix, t.distance_prefix);
         // A copy from before the start gives no bytes; the placeholders
         // keep the size that accepting it would make.
         for (uint64_t i = 0; i < t.length; ++i)
             want.append(t.distance <= (uint64_t)want.length() ? want.c_str()[want.length() - (int32_t)t.distance] : '?');
     } else {
-        w.bit(1);
-        w.bit(1);
-        w.bits('=', 8);
-        w.number(1, 1, k < 0 ? BitWriter::minimal_prefix(1, 1, t.length - 3) : k, t.length - 3);
+        w.repeat('=', t.length, t.length_prefix);
         for (uint64_t i = 0; i < t.length; ++i)
             want.append('=');
     }
+}
+
+// 3,000 literal bytes in runs of 15, which keep a token after them far from
+// the start of the stream and the output.
+void write_literal_stretch(BitWriter& w, String& want)
+{
+    for (int i = 0; i < 200; ++i)
+        write_token(w, want, { 'l', 15, 0, -1, -1 });
 }
 
 TEST(Codec, TokensFarFromTheEnds)
@@ -348,11 +347,9 @@ TEST(Codec, TokensFarFromTheEnds)
             BitWriter w;
             String want;
             write_token(w, want, { 'l', 1, 0, k, -1 });
-            for (int i = 0; i < 200; ++i)
-                write_token(w, want, { 'l', 15, 0, -1, -1 });
+            write_literal_stretch(w, want);
             write_token(w, want, c.token);
-            for (int i = 0; i < 200; ++i)
-                write_token(w, want, { 'l', 15, 0, -1, -1 });
+            write_literal_stretch(w, want);
             if (c.valid)
                 expect_decodes(w.block(want.length()), want);
             else
@@ -385,8 +382,7 @@ TEST(Codec, TokensEndingAtTheOutputEndOfALongStream)
             SCOPED_TRACE(testing::Message() << token.kind << " " << token.length << " then \"" << after << "\"");
             BitWriter w;
             String want;
-            for (int i = 0; i < 200; ++i)
-                write_token(w, want, { 'l', 15, 0, -1, -1 });
+            write_literal_stretch(w, want);
             write_token(w, want, token);
             if (*after)
                 write_token(w, want, { 'l', (uint64_t)strlen(after), 0, -1, -1 });
