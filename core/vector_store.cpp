@@ -1,6 +1,8 @@
-// The slot buffer behind every Vector<T>: placement, growth and rotation, once for all element types.
+// The untyped gap buffer behind every Vector<T>: walking, placement, growth, rotation and removal, once for all element types.
 #include "core/vector_store.h"
 
+#include "core/collection.h"
+#include "core/fatal.h"
 #include "core/memory.h"
 
 #include <string.h>
@@ -15,131 +17,319 @@ int32_t VectorStore::capacity_for(int32_t n)
     return wanted > INT32_MAX ? INT32_MAX : (int32_t)wanted;
 }
 
-void VectorStore::clear(int32_t& count, SlotAction destroy)
+void* VectorStore::element_in(void* slot) const
 {
-    if (count > 0)
-        destroy(slot(front_), count);
-    memory_free(slots_);
-    forget(count);
+    return kind_->holds_pointers ? *(void**)slot : slot;
 }
 
-void VectorStore::forget(int32_t& count)
+void* VectorStore::element(int32_t index) const
 {
-    count = 0;
+    return element_in(slot_of(index));
+}
+
+void* VectorStore::element_or_null(intptr_t index) const
+{
+    return cursor_index_valid(index, *count_) ? element((int32_t)index) : nullptr;
+}
+
+void VectorStore::rewind(Cursor& cursor) const
+{
+    cursor_rewind_index(cursor, *count_);
+}
+
+void VectorStore::wind(Cursor& cursor) const
+{
+    cursor_wind_index(cursor, *count_);
+}
+
+// The cursor stands on element index and that element is returned; an index
+// that names no element leaves the cursor as a walk that ran off the back
+// (past_end: wound) or the front (rewound), and gives null.
+void* VectorStore::move_to(Cursor& cursor, intptr_t index, bool past_end)
+{
+    if (!cursor_index_valid(index, *count_)) {
+        if (past_end)
+            wind(cursor);
+        else
+            rewind(cursor);
+        return nullptr;
+    }
+    cursor_stand_on_index(cursor, (int32_t)index, *count_);
+    return element((int32_t)index);
+}
+
+void* VectorStore::first(Cursor& cursor)
+{
+    return move_to(cursor, 0, false);
+}
+
+void* VectorStore::next(Cursor& cursor)
+{
+    return move_to(cursor, cursor.next, true);
+}
+
+void* VectorStore::last(Cursor& cursor)
+{
+    return move_to(cursor, *count_ - 1, true);
+}
+
+void* VectorStore::previous(Cursor& cursor)
+{
+    return move_to(cursor, cursor.previous, false);
+}
+
+void* VectorStore::front() const
+{
+    return element_or_null(0);
+}
+
+void* VectorStore::back() const
+{
+    return element_or_null(*count_ - 1);
+}
+
+void* VectorStore::current(Cursor& cursor) const
+{
+    return element_or_null(cursor.current);
+}
+
+void* VectorStore::peek_next(Cursor& cursor) const
+{
+    return element_or_null(cursor.next);
+}
+
+void* VectorStore::peek_previous(Cursor& cursor) const
+{
+    return element_or_null(cursor.previous);
+}
+
+void* VectorStore::random() const
+{
+    if (*count_ < 2)
+        return front();
+    return element(random_index(*count_));
+}
+
+void VectorStore::check_index(int32_t index) const
+{
+    if (index < 0 || index >= *count_)
+        fatal_errorf("Vector<%s>[%d]\nmax_index = %d", kind_->type_name(), index, *count_ - 1);
+}
+
+void* VectorStore::at(int32_t index) const
+{
+    check_index(index);
+    return element(index);
+}
+
+void VectorStore::clear()
+{
+    if (*count_ > 0)
+        kind_->destroy(slot(front_), *count_);
+    memory_free(slots_);
+    forget();
+}
+
+void VectorStore::forget()
+{
+    *count_ = 0;
     slots_ = nullptr;
     front_ = 0;
     capacity_ = 0;
 }
 
-void VectorStore::take_over(VectorStore& other, int32_t& count, int32_t& other_count)
+void VectorStore::take_over(VectorStore& other)
 {
     slots_ = other.slots_;
     front_ = other.front_;
     capacity_ = other.capacity_;
-    count = other_count;
-    other.forget(other_count);
+    *count_ = *other.count_;
+    other.forget();
+}
+
+// After the removal the elements behind the cursor's have moved down by
+// one index, which cursor_index_removed follows.
+void VectorStore::remove_current(Cursor& cursor)
+{
+    if (!cursor_index_valid(cursor.current, *count_))
+        return;
+    remove_at((int32_t)cursor.current);
+    cursor_index_removed(cursor);
+}
+
+// The removals below are each one index range; remove_range clamps it, so
+// an n larger than the count removes everything.
+void VectorStore::remove_first(int32_t n)
+{
+    if (n > 0)
+        remove_range(0, n - 1);
+}
+
+bool VectorStore::remove_front()
+{
+    if (*count_ < 1)
+        return false;
+    remove_range(0, 0);
+    return true;
+}
+
+void VectorStore::remove_last(int32_t n)
+{
+    if (n > 0)
+        remove_range(*count_ - n, *count_ - 1);
+}
+
+bool VectorStore::remove_back()
+{
+    if (*count_ < 1)
+        return false;
+    remove_range(*count_ - 1, *count_ - 1);
+    return true;
+}
+
+void VectorStore::keep_first(int32_t n)
+{
+    if (n < 0)
+        n = 0;
+    if (n < *count_)
+        remove_range(n, *count_ - 1);
+}
+
+void VectorStore::keep_last(int32_t n)
+{
+    if (n < 0)
+        n = 0;
+    if (n < *count_)
+        remove_range(0, *count_ - n - 1);
+}
+
+void VectorStore::remove_range(int32_t first, int32_t last)
+{
+    if (first < 0)
+        first = 0;
+    if (last > *count_ - 1)
+        last = *count_ - 1;
+    if (first > last)
+        return;
+    if (first == 0 && last == *count_ - 1)
+        clear();
+    else
+        remove_inner_range(first, last);
+}
+
+// The smaller side moves: a range at the front only advances the front, a
+// range at the back moves nothing, and in the middle whichever of the two
+// remaining stretches is shorter closes the gap.
+void VectorStore::remove_inner_range(int32_t first, int32_t last)
+{
+    int32_t removed = last - first + 1;
+    kind_->destroy(slot_of(first), removed);
+    int32_t behind = *count_ - 1 - last;
+    if (first == 0) {
+        front_ += removed;
+    } else if (behind > 0 && behind < first) {
+        memmove(slot_of(first), slot_of(last + 1), bytes(behind));
+    } else if (behind > 0) {
+        memmove(slot_of(removed), slot_of(0), bytes(first));
+        front_ += removed;
+    }
+    *count_ -= removed;
 }
 
 // Uses the free room behind the elements when it holds the n slots to be
 // moved; otherwise rebuilds the buffer in rotated order.
-void VectorStore::rotate_forward(int32_t count, int32_t n)
+void VectorStore::rotate_forward(int32_t n)
 {
+    int32_t count = *count_;
     if (count < 2)
         return;
     int32_t steps = n % count;
     if (steps < 0) {
-        rotate_backward(count, -steps);
+        rotate_backward(-steps);
         return;
     }
     if (steps == 0)
         return;
     if (capacity_ - (front_ + count) >= steps) {
-        memcpy(slot(front_ + count), slot(front_), bytes(steps));
+        memcpy(slot_of(count), slot_of(0), bytes(steps));
         front_ += steps;
     } else {
-        rebuild_rotated(count, steps);
+        rebuild_rotated(steps);
     }
 }
 
 // The mirror image of rotate_forward, using the free room in front.
-void VectorStore::rotate_backward(int32_t count, int32_t n)
+void VectorStore::rotate_backward(int32_t n)
 {
+    int32_t count = *count_;
     if (count < 2)
         return;
     int32_t steps = n % count;
     if (steps < 0) {
-        rotate_forward(count, -steps);
+        rotate_forward(-steps);
         return;
     }
     if (steps == 0)
         return;
     if (front_ >= steps) {
-        memcpy(slot(front_ - steps), slot(front_ + count - steps), bytes(steps));
+        memcpy(slot_of(-steps), slot_of(count - steps), bytes(steps));
         front_ -= steps;
     } else {
-        rebuild_rotated(count, count - steps);
+        rebuild_rotated(count - steps);
     }
 }
 
 // Copies the elements, rotated forward by steps, into a new slot array that
 // is never smaller than the old one and has room for the next rotations,
 // with a quarter of its free room in front.
-void VectorStore::rebuild_rotated(int32_t count, int32_t steps)
+void VectorStore::rebuild_rotated(int32_t steps)
 {
+    int32_t count = *count_;
     int32_t new_capacity = capacity_for(count + steps);
     if (new_capacity < capacity_)
         new_capacity = capacity_;
     int32_t new_front = (new_capacity - count) / 4;
     char* fresh = (char*)memory_allocate(bytes(new_capacity));
-    memcpy(fresh + bytes(new_front), slot(front_ + steps), bytes(count - steps));
-    memcpy(fresh + bytes(new_front + count - steps), slot(front_), bytes(steps));
+    memcpy(fresh + bytes(new_front), slot_of(steps), bytes(count - steps));
+    memcpy(fresh + bytes(new_front + count - steps), slot_of(0), bytes(steps));
     memory_free(slots_);
     slots_ = fresh;
     front_ = new_front;
     capacity_ = new_capacity;
 }
 
-// The smaller side moves: a range at the front only advances the front, a
-// range at the back moves nothing, and in the middle whichever of the two
-// remaining stretches is shorter closes the gap.
-void VectorStore::remove_range(int32_t& count, int32_t first, int32_t last, SlotAction destroy)
-{
-    int32_t removed = last - first + 1;
-    destroy(slot(front_ + first), removed);
-    int32_t behind = count - 1 - last;
-    if (first == 0) {
-        front_ += removed;
-    } else if (behind > 0 && behind < first) {
-        memmove(slot(front_ + first), slot(front_ + last + 1), bytes(behind));
-    } else if (behind > 0) {
-        memmove(slot(front_ + removed), slot(front_), bytes(first));
-        front_ += removed;
-    }
-    count -= removed;
-}
-
 void VectorStore::move_up(int32_t from, int32_t to)
 {
+    check_index(from);
+    check_index(to);
+    if (from >= to)
+        return;
     char moving[sizeof(void*)];
-    memcpy(moving, slot(front_ + from), (size_t)width_);
-    memmove(slot(front_ + from), slot(front_ + from + 1), bytes(to - from));
-    memcpy(slot(front_ + to), moving, (size_t)width_);
+    memcpy(moving, slot_of(from), (size_t)kind_->width);
+    memmove(slot_of(from), slot_of(from + 1), bytes(to - from));
+    memcpy(slot_of(to), moving, (size_t)kind_->width);
 }
 
 void VectorStore::move_down(int32_t from, int32_t to)
 {
+    check_index(from);
+    check_index(to);
+    if (from >= to)
+        return;
     char moving[sizeof(void*)];
-    memcpy(moving, slot(front_ + to), (size_t)width_);
-    memmove(slot(front_ + from + 1), slot(front_ + from), bytes(to - from));
-    memcpy(slot(front_ + from), moving, (size_t)width_);
+    memcpy(moving, slot_of(to), (size_t)kind_->width);
+    memmove(slot_of(from + 1), slot_of(from), bytes(to - from));
+    memcpy(slot_of(from), moving, (size_t)kind_->width);
 }
 
 void VectorStore::swap(int32_t i, int32_t j)
 {
+    if (!cursor_index_valid(i, *count_) || !cursor_index_valid(j, *count_))
+        return;
     char held[sizeof(void*)];
-    memcpy(held, slot(front_ + i), (size_t)width_);
-    memcpy(slot(front_ + i), slot(front_ + j), (size_t)width_);
-    memcpy(slot(front_ + j), held, (size_t)width_);
+    memcpy(held, slot_of(i), (size_t)kind_->width);
+    memcpy(slot_of(i), slot_of(j), (size_t)kind_->width);
+    memcpy(slot_of(j), held, (size_t)kind_->width);
 }
 
 void VectorStore::resize_slots(int32_t new_capacity)
@@ -148,16 +338,16 @@ void VectorStore::resize_slots(int32_t new_capacity)
     capacity_ = new_capacity;
 }
 
-void VectorStore::move_elements(int32_t count, int32_t new_front)
+void VectorStore::move_elements(int32_t new_front)
 {
-    memmove(slot(new_front), slot(front_), bytes(count));
+    memmove(slot(new_front), slot_of(0), bytes(*count_));
     front_ = new_front;
 }
 
-void VectorStore::relocate(int32_t count, int32_t new_capacity, int32_t new_front)
+void VectorStore::relocate(int32_t new_capacity, int32_t new_front)
 {
     char* fresh = (char*)memory_allocate(bytes(new_capacity));
-    memcpy(fresh + bytes(new_front), slot(front_), bytes(count));
+    memcpy(fresh + bytes(new_front), slot_of(0), bytes(*count_));
     memory_free(slots_);
     slots_ = fresh;
     front_ = new_front;
@@ -169,8 +359,9 @@ void VectorStore::relocate(int32_t count, int32_t new_capacity, int32_t new_fron
 // prepend that finds no room in front shifts them back, leaving a quarter of
 // the free room (plus the new slot) there; in the middle the cheaper side
 // moves.
-void* VectorStore::open_slot(int32_t& count, int32_t index)
+void* VectorStore::open_slot(int32_t index)
 {
+    int32_t count = *count_;
     if (capacity_ <= count) {
         bool fresh = !slots_;
         resize_slots(capacity_for(count + 1));
@@ -180,33 +371,87 @@ void* VectorStore::open_slot(int32_t& count, int32_t index)
     int32_t at;
     if (index >= count) {
         if (front_ + count >= capacity_)
-            move_elements(count, (capacity_ - count) / 8);
+            move_elements((capacity_ - count) / 8);
         at = front_ + count;
     } else if (index <= 0) {
         if (front_ == 0)
-            move_elements(count, 1 + (capacity_ - (count + 1)) / 4);
+            move_elements(1 + (capacity_ - (count + 1)) / 4);
         at = --front_;
     } else if (front_ == 0 || (index >= count / 2 && front_ + count < capacity_)) {
-        memmove(slot(front_ + index + 1), slot(front_ + index), bytes(count - index));
+        memmove(slot_of(index + 1), slot_of(index), bytes(count - index));
         at = front_ + index;
     } else {
-        memmove(slot(front_ - 1), slot(front_), bytes(index));
+        memmove(slot_of(-1), slot_of(0), bytes(index));
         at = --front_ + index;
     }
-    ++count;
+    ++*count_;
     return slot(at);
+}
+
+// The new element is made before its slot is opened: the value may be an
+// element of this vector, whose slot the opening may move or reallocate.
+void* VectorStore::insert(int32_t index, const void* value)
+{
+    void* made;
+    kind_->make_copy(&made, value);
+    void* slot = open_slot(index);
+    memcpy(slot, &made, (size_t)kind_->width);
+    return element_in(slot);
+}
+
+void* VectorStore::append(const void* value)
+{
+    return insert(*count_, value);
+}
+
+void* VectorStore::prepend(const void* value)
+{
+    return insert(0, value);
+}
+
+void* VectorStore::insert_slot(int32_t index)
+{
+    void* slot = open_slot(index);
+    kind_->make(slot, 1);
+    return element_in(slot);
+}
+
+void* VectorStore::push_back()
+{
+    return insert_slot(*count_);
+}
+
+void* VectorStore::at_grow(int32_t n)
+{
+    if (n > *count_)
+        set_count(n);
+    return at(n - 1);
+}
+
+void VectorStore::set_count(int32_t n)
+{
+    if (n < 1)
+        clear();
+    else
+        resize_to(n);
+}
+
+void VectorStore::allocate(int32_t n)
+{
+    clear();
+    set_count(n);
 }
 
 // Dropped elements are destroyed first; then the storage is grown, or
 // replaced by a smaller array when it would waste more than 2,047 slots,
 // and the elements are recentred when they would run past its end; last
 // the new elements are made.
-void VectorStore::set_count(int32_t& count, int32_t n, SlotAction destroy, SlotAction make)
+void VectorStore::resize_to(int32_t n)
 {
-    if (n < count)
-        destroy(slot(front_ + n), count - n);
-    int32_t kept = n < count ? n : count;
-    count = kept;
+    if (n < *count_)
+        kind_->destroy(slot_of(n), *count_ - n);
+    int32_t kept = n < *count_ ? n : *count_;
+    *count_ = kept;
     int32_t wanted = capacity_for(n);
     if (n > capacity_) {
         bool fresh = !slots_;
@@ -214,11 +459,11 @@ void VectorStore::set_count(int32_t& count, int32_t n, SlotAction destroy, SlotA
         if (fresh)
             front_ = (capacity_ - n) / 4;
     } else if (capacity_ - wanted >= 2048) {
-        relocate(count, wanted, (wanted - n) / 4);
+        relocate(wanted, (wanted - n) / 4);
     }
     if (front_ + n > capacity_)
-        move_elements(count, (capacity_ - n) / 4);
+        move_elements((capacity_ - n) / 4);
     if (n > kept)
-        make(slot(front_ + kept), n - kept);
-    count = n;
+        kind_->make(slot_of(kept), n - kept);
+    *count_ = n;
 }
