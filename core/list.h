@@ -2,227 +2,96 @@
 #pragma once
 
 #include "core/collection.h"
+#include "core/list_chain.h"
 
 #include <utility>
 
-// A node holds its neighbours and the element by value. Appending links a new
-// node after the tail, prepending before the head; removing unlinks the node
-// and destroys it. Pointers to elements stay valid until their own element is
-// removed. Cursor fields hold node addresses, 0 meaning none.
+// A node holds its neighbours and then the element by value. ListChain does
+// the linking, walking and removing once for every element type through
+// the node kind below; the members here only move elements out, and are
+// otherwise jumps into the chain. Pointers to elements stay valid until
+// their own element is removed. Cursor fields hold node addresses, 0
+// meaning none.
 template <typename T>
 class List : public Collection<T> {
 public:
+    List() : chain_(this->count_, node_kind) {}
+    List(const List& other) : Collection<T>(other), chain_(this->count_, node_kind) { this->append_all(other); }
+    List& operator=(const List& other);
+    ~List() override { chain_.clear(); }
+
+    void rewind(Cursor& cursor) override { chain_.rewind(cursor); }
+    void wind(Cursor& cursor) override { chain_.wind(cursor); }
+    T* first(Cursor& cursor) override { return (T*)chain_.first(cursor); }
+    T* next(Cursor& cursor) override { return (T*)chain_.next(cursor); }
+    T* last(Cursor& cursor) override { return (T*)chain_.last(cursor); }
+    T* previous(Cursor& cursor) override { return (T*)chain_.previous(cursor); }
+    T* random() override { return (T*)chain_.random(); }
+    T* front() override { return (T*)chain_.front(); }
+    T* back() override { return (T*)chain_.back(); }
+    T* current(Cursor& cursor) override { return (T*)chain_.current(cursor); }
+    T* peek_next(Cursor& cursor) override { return (T*)chain_.peek_next(cursor); }
+    T* peek_previous(Cursor& cursor) override { return (T*)chain_.peek_previous(cursor); }
+    void append(const T& value) override { chain_.append(&value); }
+    void append_copy(const T* value) override { chain_.append(value); }
+    void prepend(const T& value) override { chain_.prepend(&value); }
+    void prepend_copy(const T* value) override { chain_.prepend(value); }
+    void clear() override { chain_.clear(); }
+    void remove_current(Cursor& cursor) override { chain_.remove_current(cursor); }
+    void remove_first(int32_t n) override { chain_.remove_first(n); }
+    bool remove_front() override { return chain_.remove_front(); }
+    void remove_last(int32_t n) override { chain_.remove_last(n); }
+    bool remove_back() override { return chain_.remove_back(); }
+    void keep_first(int32_t n) override { chain_.keep_first(n); }
+    void keep_last(int32_t n) override { chain_.keep_last(n); }
+    T take_current(Cursor& cursor) override;
+    void rotate_forward(int32_t n) override { chain_.rotate_forward(n); }
+    void rotate_backward(int32_t n) override { chain_.rotate_backward(n); }
+
+private:
+    // Where the element lies in its node: right behind the two links,
+    // moved up to the element's alignment, as the compiler lays out Node.
+    static constexpr size_t value_offset =
+        (sizeof(ListLinks) + alignof(T) - 1) / alignof(T) * alignof(T);
+
     struct Node {
-        Node* previous = nullptr;
-        Node* next = nullptr;
+        ListLinks links;
         T value;
 
         Node() : value() {}
         explicit Node(const T& initial) : value(initial) {}
     };
 
-    List() {}
-    List(const List& other) : Collection<T>(other) { this->append_all(other); }
-    List& operator=(const List& other);
-    ~List() override { List::clear(); }
+    static ListLinks* make_node(const void* value)
+    {
+        Node* node = value ? new Node(*(const T*)value) : new Node();
+        return &node->links;
+    }
+    static void destroy_node(ListLinks* links) { delete reinterpret_cast<Node*>(links); }
 
-    void rewind(Cursor& cursor) override;
-    void wind(Cursor& cursor) override;
-    T* first(Cursor& cursor) override { return move_to(cursor, head, false); }
-    T* next(Cursor& cursor) override { return move_to(cursor, node_of(cursor.next), true); }
-    T* last(Cursor& cursor) override { return move_to(cursor, tail, true); }
-    T* previous(Cursor& cursor) override { return move_to(cursor, node_of(cursor.previous), false); }
-    T* front() override { return head ? &head->value : nullptr; }
-    T* back() override { return tail ? &tail->value : nullptr; }
-    T* current(Cursor& cursor) override { return value_of(cursor.current); }
-    T* peek_next(Cursor& cursor) override { return value_of(cursor.next); }
-    T* peek_previous(Cursor& cursor) override { return value_of(cursor.previous); }
-    void append(const T& value) override { link_back(new Node(value)); }
-    void append_copy(const T* value) override { link_back(value ? new Node(*value) : new Node()); }
-    void prepend(const T& value) override { link_front(new Node(value)); }
-    void prepend_copy(const T* value) override { link_front(value ? new Node(*value) : new Node()); }
-    void clear() override;
-    void remove_current(Cursor& cursor) override;
-    bool remove_front() override { return remove_node(head); }
-    bool remove_back() override { return remove_node(tail); }
-    T take_current(Cursor& cursor) override;
-    void rotate_forward(int32_t n) override;
-    void rotate_backward(int32_t n) override;
+    static constexpr NodeKind node_kind = {value_offset, make_node, destroy_node};
 
-private:
-    static Node* node_of(intptr_t link) { return reinterpret_cast<Node*>(link); }
-    static intptr_t link_of(Node* node) { return reinterpret_cast<intptr_t>(node); }
-    static T* value_of(intptr_t link) { return link ? &node_of(link)->value : nullptr; }
-    // Stands the cursor on node and returns its element. Without a node the
-    // cursor is left as a walk that ran off the back (past_end: wound) or
-    // the front (rewound), and the result is null.
-    T* move_to(Cursor& cursor, Node* node, bool past_end);
-    // Unlinks and destroys node; false when there is none.
-    bool remove_node(Node* node);
-    void link_back(Node* node);
-    void link_front(Node* node);
-    void unlink(Node* node);
-
-    Node* head = nullptr;
-    Node* tail = nullptr;
+    ListChain chain_;
 };
 
 template <typename T>
 List<T>& List<T>::operator=(const List& other)
 {
     if (this != &other) {
-        clear();
+        chain_.clear();
         this->append_all(other);
     }
     return *this;
 }
 
-template <typename T>
-void List<T>::rewind(Cursor& cursor)
-{
-    cursor.current = 0;
-    cursor.next = link_of(head);
-    cursor.previous = 0;
-}
-
-template <typename T>
-void List<T>::wind(Cursor& cursor)
-{
-    cursor.current = 0;
-    cursor.next = 0;
-    cursor.previous = link_of(tail);
-}
-
-template <typename T>
-T* List<T>::move_to(Cursor& cursor, Node* node, bool past_end)
-{
-    if (!node) {
-        if (past_end)
-            wind(cursor);
-        else
-            rewind(cursor);
-        return nullptr;
-    }
-    cursor.current = link_of(node);
-    cursor.next = link_of(node->next);
-    cursor.previous = link_of(node->previous);
-    return &node->value;
-}
-
-template <typename T>
-void List<T>::link_back(Node* node)
-{
-    node->previous = tail;
-    node->next = nullptr;
-    if (tail)
-        tail->next = node;
-    else
-        head = node;
-    tail = node;
-    ++this->count_;
-}
-
-template <typename T>
-void List<T>::link_front(Node* node)
-{
-    node->previous = nullptr;
-    node->next = head;
-    if (head)
-        head->previous = node;
-    else
-        tail = node;
-    head = node;
-    ++this->count_;
-}
-
-template <typename T>
-void List<T>::unlink(Node* node)
-{
-    if (node->previous)
-        node->previous->next = node->next;
-    else
-        head = node->next;
-    if (node->next)
-        node->next->previous = node->previous;
-    else
-        tail = node->previous;
-    --this->count_;
-}
-
-template <typename T>
-void List<T>::clear()
-{
-    Node* node = head;
-    while (node) {
-        Node* following = node->next;
-        delete node;
-        node = following;
-    }
-    head = nullptr;
-    tail = nullptr;
-    this->count_ = 0;
-}
-
-// The cursor's next and previous were taken from the node when the cursor
-// moved onto it, so they still lead to its former neighbours.
-template <typename T>
-void List<T>::remove_current(Cursor& cursor)
-{
-    if (remove_node(node_of(cursor.current)))
-        cursor.current = 0;
-}
-
-template <typename T>
-bool List<T>::remove_node(Node* node)
-{
-    if (!node)
-        return false;
-    unlink(node);
-    delete node;
-    return true;
-}
-
+// The element is moved out before its removal destroys what is left of it.
 template <typename T>
 T List<T>::take_current(Cursor& cursor)
 {
-    Node* node = node_of(cursor.current);
-    if (!node)
+    T* element = (T*)chain_.current(cursor);
+    if (!element)
         return T();
-    T value(std::move(node->value));
-    remove_current(cursor);
+    T value(std::move(*element));
+    chain_.remove_current(cursor);
     return value;
-}
-
-template <typename T>
-void List<T>::rotate_forward(int32_t n)
-{
-    if (this->count_ < 2)
-        return;
-    int32_t steps = n % this->count_;
-    if (steps < 0) {
-        rotate_backward(-steps);
-        return;
-    }
-    for (; steps > 0; --steps) {
-        Node* node = head;
-        unlink(node);
-        link_back(node);
-    }
-}
-
-template <typename T>
-void List<T>::rotate_backward(int32_t n)
-{
-    if (this->count_ < 2)
-        return;
-    int32_t steps = n % this->count_;
-    if (steps < 0) {
-        rotate_forward(-steps);
-        return;
-    }
-    for (; steps > 0; --steps) {
-        Node* node = tail;
-        unlink(node);
-        link_front(node);
-    }
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdint.h>
+
 TEST(List, CursorHoldsNodeAddresses) {
     List<int> list;
     append_each(list, {1, 2, 3});
@@ -23,6 +25,46 @@ TEST(List, CursorHoldsNodeAddresses) {
     EXPECT_NE(cursor.previous, 0);
     list.last(cursor);
     EXPECT_EQ(cursor.next, 0);
+}
+
+// Elements of every alignment are found where their nodes keep them, and
+// in the order they were linked.
+struct alignas(32) Wide {
+    double value = 0;
+};
+
+template <typename T>
+double number(const T& value)
+{
+    return (double)value;
+}
+
+double number(const Wide& value)
+{
+    return value.value;
+}
+
+template <typename T>
+void expect_found_in_nodes(T low, T high)
+{
+    List<T> list;
+    list.append(low);
+    list.prepend(high);
+    list.append_copy(nullptr);
+    Cursor cursor;
+    ASSERT_EQ(list.first(cursor), list.front());
+    EXPECT_EQ((uintptr_t)list.front() % alignof(T), 0u);
+    EXPECT_EQ(number(*list.front()), number(high));
+    EXPECT_EQ(number(*list.next(cursor)), number(low));
+    EXPECT_EQ(number(*list.back()), 0.0);
+}
+
+TEST(List, ElementsOfEveryAlignmentLieWhereTheNodeKeepsThem) {
+    expect_found_in_nodes<char>('a', 'z');
+    expect_found_in_nodes<short>(1, 2);
+    expect_found_in_nodes<double>(1.5, 2.5);
+    expect_found_in_nodes<long double>(1.5L, 2.5L);
+    expect_found_in_nodes<Wide>(Wide{1.5}, Wide{2.5});
 }
 
 TEST(List, ElementsStayInPlaceWhileOthersComeAndGo) {
