@@ -1,4 +1,4 @@
-// The collection operations that Vector and Array build the same way on their index primitives.
+// The collection operations that Array builds on its index primitives, as VectorStore does untyped for Vector.
 #pragma once
 
 #include "core/collection.h"
@@ -10,12 +10,13 @@
 
 #include <utility>
 
-// Each function takes the indexed sequence it works on (a Vector<T> or an
-// Array<T>) and uses only what both offer: count, rewind, wind, front, at,
-// remove_range, remove_at, remove_current and set_count. They are plain
-// function templates rather than a shared base class, so that neither
-// container gains virtual operations in front of its own and Vector's table
-// order stays fixed; the containers' overrides are one-line calls into them.
+// Each function takes the indexed sequence it works on (an Array<T>) and
+// uses only count, rewind, wind, front, at, remove_range, remove_at,
+// remove_current and set_count, the index primitives that Vector offers as
+// well. They are plain function templates rather than a base class, so that
+// the container gains no virtual operations in front of its own; its
+// overrides are one-line calls into them. Their results match VectorStore's
+// for the same operations.
 
 // Ends the program with "Vector<type>[index]\nmax_index = count - 1" unless
 // 0 <= index < count. Array reports under Vector's name as well, so that a
