@@ -28,6 +28,15 @@ def example_projects(scratch, fixtures):
             "Quillpack Toolkit": prepare_toolkit(scratch, fixtures)}
 
 
+def toolkit_volumes(name, engine):
+    """The Toolkit's volume size for qpkmake: the installer holds the engine
+    and 32 KB of data, and the rest of the data goes to a volume file,
+    however large the engine is."""
+    if name != "Quillpack Toolkit":
+        return []
+    return ["--volume-size", str(os.path.getsize(engine) + 32 * 1024)]
+
+
 def build_examples(host, engine, scratch, fixtures, projects=None):
     """The installers of every example product (or of the given projects),
     each in a folder of its own with its volume files, outside the prefix's
@@ -39,7 +48,7 @@ def build_examples(host, engine, scratch, fixtures, projects=None):
         media = os.path.join(scratch, "media-" + name.split()[-1].lower())
         os.makedirs(media)
         installer = os.path.join(media, "setup.exe")
-        built = qpkmake(host, "build", project, "-o", installer, "--stub", engine)
+        built = qpkmake(host, "build", project, "-o", installer, "--stub", engine, *toolkit_volumes(name, engine))
         if built.returncode != 0:
             raise RuntimeError("qpkmake build %s: %s%s" % (name, built.stdout, built.stderr))
         installers[name] = installer
