@@ -1,7 +1,14 @@
 // The readable name of a type, for the containers' fatal error texts, without RTTI.
 #pragma once
 
+#include <stddef.h>
 #include <string.h>
+
+// Copies the type's name from first up to end into name (size bytes),
+// shortened to fit. clang writes "HKEY__ *" where g++ writes "HKEY__*"; the
+// space is left out, so that the texts name the type the same way whichever
+// compiler built the program.
+void copy_type_name(char* name, size_t size, const char* first, const char* end);
 
 // Reads the name of T out of the compiler's own signature text of
 // type_name<T>(): g++ writes "... [with T = String]", clang "... [T = String]".
@@ -21,11 +28,6 @@ const char* type_name()
         name[0] = '?';
         return name;
     }
-    start += 4;
-    size_t length = (size_t)(end - start);
-    if (length > sizeof name - 1)
-        length = sizeof name - 1;
-    memcpy(name, start, length);
-    name[length] = '\0';
+    copy_type_name(name, sizeof name, start + 4, end);
     return name;
 }
