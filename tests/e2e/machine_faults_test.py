@@ -232,6 +232,17 @@ def heads_placed(wine, contents):
     return sum(1 for name in KILLED_FILES if head(os.path.join(home, name)) == contents[name][:HEAD_BYTES])
 
 
+def end_killed_run(wine):
+    """Waits for the prefix to come to rest after a killed run. A run killed
+    half-way now and then leaves Wine's own processes (services, explorer,
+    rpcss) running for minutes, and every later wait would sit them out;
+    they are stopped after a while, as the machine's restart would stop
+    them."""
+    if not wait_for_wine(wine, timeout=15):
+        subprocess.run(["wineserver", "-k"], env=wine.env, stderr=subprocess.DEVNULL, timeout=30)
+        wait_for_wine(wine, timeout=30)
+
+
 def check_killed_runs(wine, checks, installers, contents):
     before = snapshot(wine)
     started = time.time()
@@ -258,7 +269,7 @@ def check_killed_runs(wine, checks, installers, contents):
             time.sleep(moment)
         running.process.send_signal(signal.SIGKILL)
         running.process.wait()
-        wait_for_wine(wine)
+        end_killed_run(wine)
         label = "kill %d at %.2f s (%s over the other)" % (number + 1, moment, version)
         mixes.append(check_whole(wine, checks, contents, label))
         print("%s: %d files new" % (label, mixes[-1]))
