@@ -13,7 +13,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(__file__))
 from installer_bytes import Payload, damaged_copy
-from uninstall_support import DEFAULT_ENGLISH, filled
+from uninstall_support import DEFAULT_ENGLISH, filled, wait_for_wine
 from wine_harness import Checks, WineSession, parse_arguments
 
 UNINSTALL_KEY = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
@@ -117,11 +117,16 @@ def walk_directory_checks(wine, checks, installer, file_count):
     checks.check(not os.path.exists(wine.drive_c("New Place")), "no folder made for a declined entry")
 
 
-def seed_installation(wine, name, location, version):
+def seed_installation(wine, checks, name, location, version):
+    """The uninstall key an earlier installation left. Wine's server must
+    have ended, and saved the values, before the installer starts a server
+    of its own: once here the installer found no key, with nothing else
+    wrong."""
     key = UNINSTALL_KEY + name
-    wine.wine(["reg", "add", key, "/v", "UninstallString", "/d", "x", "/f"])
-    wine.wine(["reg", "add", key, "/v", "InstallLocation", "/d", location, "/f"])
-    wine.wine(["reg", "add", key, "/v", "DisplayVersion", "/d", version, "/f"])
+    for value, data in (("UninstallString", "x"), ("InstallLocation", location), ("DisplayVersion", version)):
+        added = wine.wine(["reg", "add", key, "/v", value, "/d", data, "/f"])
+        checks.check(added.returncode == 0, "reg add %s %s: %r" % (name, value, added.stderr))
+    checks.check(wait_for_wine(wine), "Wine's server ended after the uninstall key of %s was written" % name)
 
 
 def check_reinstall_questions(wine, checks, installer):
@@ -131,7 +136,7 @@ def check_reinstall_questions(wine, checks, installer):
                           ("2.0", "This version of Again is already installed in:"),
                           ("1.9", "An older version of Again is installed in:"),
                           ("10.0", "A newer version of Again is installed in:")):
-        seed_installation(wine, "Again", "C:\\Existing", version)
+        seed_installation(wine, checks, "Again", "C:\\Existing", version)
         result = wine.run(installer, [], answers=["Return", "n"], timeout=60)
         want = line + "\r\nC:\\Existing\r\n\r\nDo you want to install Again over it?"
         texts = [box.text for box in result.boxes]
@@ -141,7 +146,7 @@ def check_reinstall_questions(wine, checks, installer):
 
 
 def check_refused_reinstall(wine, checks, installer):
-    seed_installation(wine, "Refuser", "C:\\Existing", "1.0")
+    seed_installation(wine, checks, "Refuser", "C:\\Existing", "1.0")
     result = wine.run(installer, ["/a"], timeout=60)
     texts = [box.text for box in result.boxes]
     checks.check(texts == ["Refuser is already installed and cannot be installed again."],
