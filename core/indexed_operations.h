@@ -1,4 +1,4 @@
-// The collection operations that Array builds on its index primitives, as VectorStore does untyped for Vector.
+// The collection operations that Array and VectorStore build the same way on their index primitives.
 #pragma once
 
 #include "core/collection.h"
@@ -10,29 +10,34 @@
 
 #include <utility>
 
-// Each function takes the indexed sequence it works on (an Array<T>) and
-// uses only count, rewind, wind, front, at, remove_range, remove_at,
-// remove_current and set_count, the index primitives that Vector offers as
-// well. They are plain function templates rather than a base class, so that
-// the container gains no virtual operations in front of its own; its
-// overrides are one-line calls into them. Their results match VectorStore's
-// for the same operations.
+// Each function takes the indexed sequence it works on (an Array<T>, or
+// the untyped VectorStore behind every Vector<T>) and uses only what both
+// offer: count, rewind, wind, front, at, remove_range, remove_at,
+// remove_current and set_count. Element pointers come back typed as the
+// sequence's at gives them. They are plain function templates rather than a
+// base class, so that neither container gains virtual operations in front
+// of its own; the containers' overrides are one-line calls into them.
 
 // Ends the program with "Vector<type>[index]\nmax_index = count - 1" unless
 // 0 <= index < count. Array reports under Vector's name as well, so that a
 // bad index reads the same whichever indexed container it hit.
+inline void check_element_index(int32_t index, int32_t count, const char* type)
+{
+    if (index < 0 || index >= count)
+        fatal_errorf("Vector<%s>[%d]\nmax_index = %d", type, index, count - 1);
+}
+
 template <typename T>
 void indexed_check_index(int32_t index, int32_t count)
 {
-    if (index < 0 || index >= count)
-        fatal_errorf("Vector<%s>[%d]\nmax_index = %d", type_name<T>(), index, count - 1);
+    check_element_index(index, count, type_name<T>());
 }
 
 // Cursor navigation. The cursor stands on element index and that element is
 // returned; an index that names no element leaves the cursor as a walk that
 // ran off the back (past_end: wound) or the front (rewound), and gives null.
-template <typename T, template <typename> class Sequence>
-T* indexed_move_to(Sequence<T>& sequence, Cursor& cursor, intptr_t index, bool past_end)
+template <typename Sequence>
+auto indexed_move_to(Sequence& sequence, Cursor& cursor, intptr_t index, bool past_end) -> decltype(sequence.at(0))
 {
     int32_t count = sequence.count();
     if (!cursor_index_valid(index, count)) {
@@ -46,33 +51,33 @@ T* indexed_move_to(Sequence<T>& sequence, Cursor& cursor, intptr_t index, bool p
     return sequence.at((int32_t)index);
 }
 
-template <typename T, template <typename> class Sequence>
-T* indexed_first(Sequence<T>& sequence, Cursor& cursor)
+template <typename Sequence>
+auto indexed_first(Sequence& sequence, Cursor& cursor) -> decltype(sequence.at(0))
 {
     return indexed_move_to(sequence, cursor, 0, false);
 }
 
-template <typename T, template <typename> class Sequence>
-T* indexed_next(Sequence<T>& sequence, Cursor& cursor)
+template <typename Sequence>
+auto indexed_next(Sequence& sequence, Cursor& cursor) -> decltype(sequence.at(0))
 {
     return indexed_move_to(sequence, cursor, cursor.next, true);
 }
 
-template <typename T, template <typename> class Sequence>
-T* indexed_last(Sequence<T>& sequence, Cursor& cursor)
+template <typename Sequence>
+auto indexed_last(Sequence& sequence, Cursor& cursor) -> decltype(sequence.at(0))
 {
     return indexed_move_to(sequence, cursor, sequence.count() - 1, true);
 }
 
-template <typename T, template <typename> class Sequence>
-T* indexed_previous(Sequence<T>& sequence, Cursor& cursor)
+template <typename Sequence>
+auto indexed_previous(Sequence& sequence, Cursor& cursor) -> decltype(sequence.at(0))
 {
     return indexed_move_to(sequence, cursor, cursor.previous, false);
 }
 
 // Drawn directly by index instead of walking a cursor, as Collection does.
-template <typename T, template <typename> class Sequence>
-T* indexed_random(Sequence<T>& sequence)
+template <typename Sequence>
+auto indexed_random(Sequence& sequence) -> decltype(sequence.at(0))
 {
     int32_t count = sequence.count();
     if (count < 2)
@@ -94,8 +99,8 @@ inline bool indexed_clamp_range(int32_t& first, int32_t& last, int32_t count)
 // Removals expressed as one index range each. Counts out of range are
 // clamped by remove_range itself, so n larger than the count removes all.
 
-template <typename T, template <typename> class Sequence>
-void indexed_remove_current(Sequence<T>& sequence, Cursor& cursor)
+template <typename Sequence>
+void indexed_remove_current(Sequence& sequence, Cursor& cursor)
 {
     if (!cursor_index_valid(cursor.current, sequence.count()))
         return;
@@ -103,15 +108,15 @@ void indexed_remove_current(Sequence<T>& sequence, Cursor& cursor)
     cursor_index_removed(cursor);
 }
 
-template <typename T, template <typename> class Sequence>
-void indexed_remove_first(Sequence<T>& sequence, int32_t n)
+template <typename Sequence>
+void indexed_remove_first(Sequence& sequence, int32_t n)
 {
     if (n > 0)
         sequence.remove_range(0, n - 1);
 }
 
-template <typename T, template <typename> class Sequence>
-bool indexed_remove_front(Sequence<T>& sequence)
+template <typename Sequence>
+bool indexed_remove_front(Sequence& sequence)
 {
     if (sequence.count() < 1)
         return false;
@@ -119,16 +124,16 @@ bool indexed_remove_front(Sequence<T>& sequence)
     return true;
 }
 
-template <typename T, template <typename> class Sequence>
-void indexed_remove_last(Sequence<T>& sequence, int32_t n)
+template <typename Sequence>
+void indexed_remove_last(Sequence& sequence, int32_t n)
 {
     int32_t count = sequence.count();
     if (n > 0)
         sequence.remove_range(count - n, count - 1);
 }
 
-template <typename T, template <typename> class Sequence>
-bool indexed_remove_back(Sequence<T>& sequence)
+template <typename Sequence>
+bool indexed_remove_back(Sequence& sequence)
 {
     int32_t count = sequence.count();
     if (count < 1)
@@ -137,8 +142,8 @@ bool indexed_remove_back(Sequence<T>& sequence)
     return true;
 }
 
-template <typename T, template <typename> class Sequence>
-void indexed_keep_first(Sequence<T>& sequence, int32_t n)
+template <typename Sequence>
+void indexed_keep_first(Sequence& sequence, int32_t n)
 {
     int32_t count = sequence.count();
     if (n < 0)
@@ -147,8 +152,8 @@ void indexed_keep_first(Sequence<T>& sequence, int32_t n)
         sequence.remove_range(n, count - 1);
 }
 
-template <typename T, template <typename> class Sequence>
-void indexed_keep_last(Sequence<T>& sequence, int32_t n)
+template <typename Sequence>
+void indexed_keep_last(Sequence& sequence, int32_t n)
 {
     int32_t count = sequence.count();
     if (n < 0)
@@ -178,8 +183,8 @@ T indexed_take_at(Sequence<T>& sequence, int32_t index)
     return value;
 }
 
-template <typename T, template <typename> class Sequence>
-T* indexed_at_grow(Sequence<T>& sequence, int32_t n)
+template <typename Sequence>
+auto indexed_at_grow(Sequence& sequence, int32_t n) -> decltype(sequence.at(0))
 {
     if (n > sequence.count())
         sequence.set_count(n);

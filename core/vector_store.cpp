@@ -1,8 +1,7 @@
 // The untyped gap buffer behind every Vector<T>: walking, placement, growth, rotation and removal, once for all element types.
 #include "core/vector_store.h"
 
-#include "core/collection.h"
-#include "core/fatal.h"
+#include "core/indexed_operations.h"
 #include "core/memory.h"
 
 #include <string.h>
@@ -42,40 +41,24 @@ void VectorStore::wind(Cursor& cursor) const
     cursor_wind_index(cursor, *count_);
 }
 
-// The cursor stands on element index and that element is returned; an index
-// that names no element leaves the cursor as a walk that ran off the back
-// (past_end: wound) or the front (rewound), and gives null.
-void* VectorStore::move_to(Cursor& cursor, intptr_t index, bool past_end)
-{
-    if (!cursor_index_valid(index, *count_)) {
-        if (past_end)
-            wind(cursor);
-        else
-            rewind(cursor);
-        return nullptr;
-    }
-    cursor_stand_on_index(cursor, (int32_t)index, *count_);
-    return element((int32_t)index);
-}
-
 void* VectorStore::first(Cursor& cursor)
 {
-    return move_to(cursor, 0, false);
+    return indexed_first(*this, cursor);
 }
 
 void* VectorStore::next(Cursor& cursor)
 {
-    return move_to(cursor, cursor.next, true);
+    return indexed_next(*this, cursor);
 }
 
 void* VectorStore::last(Cursor& cursor)
 {
-    return move_to(cursor, *count_ - 1, true);
+    return indexed_last(*this, cursor);
 }
 
 void* VectorStore::previous(Cursor& cursor)
 {
-    return move_to(cursor, cursor.previous, false);
+    return indexed_previous(*this, cursor);
 }
 
 void* VectorStore::front() const
@@ -105,15 +88,12 @@ void* VectorStore::peek_previous(Cursor& cursor) const
 
 void* VectorStore::random() const
 {
-    if (*count_ < 2)
-        return front();
-    return element(random_index(*count_));
+    return indexed_random(*this);
 }
 
 void VectorStore::check_index(int32_t index) const
 {
-    if (index < 0 || index >= *count_)
-        fatal_errorf("Vector<%s>[%d]\nmax_index = %d", kind_->type_name(), index, *count_ - 1);
+    check_element_index(index, *count_, kind_->type_name());
 }
 
 void* VectorStore::at(int32_t index) const
@@ -147,69 +127,44 @@ void VectorStore::take_over(VectorStore& other)
     other.forget();
 }
 
-// After the removal the elements behind the cursor's have moved down by
-// one index, which cursor_index_removed follows.
 void VectorStore::remove_current(Cursor& cursor)
 {
-    if (!cursor_index_valid(cursor.current, *count_))
-        return;
-    remove_at((int32_t)cursor.current);
-    cursor_index_removed(cursor);
+    indexed_remove_current(*this, cursor);
 }
 
-// The removals below are each one index range; remove_range clamps it, so
-// an n larger than the count removes everything.
 void VectorStore::remove_first(int32_t n)
 {
-    if (n > 0)
-        remove_range(0, n - 1);
+    indexed_remove_first(*this, n);
 }
 
 bool VectorStore::remove_front()
 {
-    if (*count_ < 1)
-        return false;
-    remove_range(0, 0);
-    return true;
+    return indexed_remove_front(*this);
 }
 
 void VectorStore::remove_last(int32_t n)
 {
-    if (n > 0)
-        remove_range(*count_ - n, *count_ - 1);
+    indexed_remove_last(*this, n);
 }
 
 bool VectorStore::remove_back()
 {
-    if (*count_ < 1)
-        return false;
-    remove_range(*count_ - 1, *count_ - 1);
-    return true;
+    return indexed_remove_back(*this);
 }
 
 void VectorStore::keep_first(int32_t n)
 {
-    if (n < 0)
-        n = 0;
-    if (n < *count_)
-        remove_range(n, *count_ - 1);
+    indexed_keep_first(*this, n);
 }
 
 void VectorStore::keep_last(int32_t n)
 {
-    if (n < 0)
-        n = 0;
-    if (n < *count_)
-        remove_range(0, *count_ - n - 1);
+    indexed_keep_last(*this, n);
 }
 
 void VectorStore::remove_range(int32_t first, int32_t last)
 {
-    if (first < 0)
-        first = 0;
-    if (last > *count_ - 1)
-        last = *count_ - 1;
-    if (first > last)
+    if (!indexed_clamp_range(first, last, *count_))
         return;
     if (first == 0 && last == *count_ - 1)
         clear();
@@ -423,9 +378,7 @@ void* VectorStore::push_back()
 
 void* VectorStore::at_grow(int32_t n)
 {
-    if (n > *count_)
-        set_count(n);
-    return at(n - 1);
+    return indexed_at_grow(*this, n);
 }
 
 void VectorStore::set_count(int32_t n)

@@ -31,7 +31,8 @@ struct SlotKind {
 // collection's field, which the store keeps a pointer to, so that each of
 // Vector<T>'s operations is a jump into the one below with the same
 // arguments, and the placing, moving, walking and removing exist once in
-// the program instead of once per element type.
+// the program instead of once per element type. The walks and the counted
+// removals are the ones Array uses too (core/indexed_operations.h).
 //
 // Elements are passed as untyped pointers: the element's own address (in
 // the slot or in its heap block), never the slot's. Cursor fields hold
@@ -45,6 +46,7 @@ public:
     VectorStore(const VectorStore&) = delete;
     VectorStore& operator=(const VectorStore&) = delete;
 
+    int32_t count() const { return *count_; }
     int32_t capacity() const { return capacity_; }
     int32_t front_index() const { return front_; }
 
@@ -121,7 +123,6 @@ private:
     // Makes room for one slot before index (clamped) and returns it,
     // unfilled; the count already includes it.
     void* open_slot(int32_t index);
-    void* move_to(Cursor& cursor, intptr_t index, bool past_end);
     void remove_inner_range(int32_t first, int32_t last);
     void resize_slots(int32_t new_capacity);
     void move_elements(int32_t new_front);
