@@ -57,8 +57,10 @@ target_link_libraries(ui_driver engine_parts)
 # stay MinGW-w64's. The tests, GoogleTest and the other programs keep MinGW
 # GCC (see cmake/clang-for-mingw).
 find_program(QPK_CLANGXX clang++ REQUIRED)
-set_target_properties(engine_parts quillpack PROPERTIES
-  CXX_COMPILER_LAUNCHER "${CMAKE_SOURCE_DIR}/cmake/clang-for-mingw;${QPK_CLANGXX}")
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=include/c++
+  OUTPUT_VARIABLE QPK_MINGW_CXX_HEADERS OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+set_target_properties(engine_parts quillpack PROPERTIES CXX_COMPILER_LAUNCHER
+  "${CMAKE_SOURCE_DIR}/cmake/clang-for-mingw;${QPK_CLANGXX};${QPK_MINGW_CXX_HEADERS}")
 
 # The archive maker as a Windows console program, qpkmake.exe, beside the
 # engine it uses as its default stub.
