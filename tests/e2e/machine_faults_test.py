@@ -17,20 +17,14 @@ import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 from wine_harness import Checks, WineSession, parse_arguments
-from uninstall_support import (build_product, differences, file_snapshot, qpkmake, registry_snapshot, uninstall,
-                               uninstall_key, wait_for_wine)
+from uninstall_support import (WINE_CHANGES, build_product, differences, file_snapshot, qpkmake, registry_snapshot,
+                               uninstall, uninstall_key, wait_for_wine)
 
 PROGRAM_FILES = "C:\\Program Files"
 
 # The engine ends with exit code 1 whatever the outcome; another code means
 # it crashed or was killed.
 ENGINE_EXIT_CODE = 1
-
-# What Wine itself changes in a prefix between two snapshots, whatever runs.
-WINE_CHANGES = [re.compile(pattern) for pattern in (
-    r"^hkey_local_machine\\system\\currentcontrolset\\control\\class\\\{4d36e968-e325-11ce-bfc1-08002be10318\}",
-    r"^hkey_local_machine\\system\\currentcontrolset\\control\\class\\\{4d36e96e-e325-11ce-bfc1-08002be10318\}",
-)]
 
 NEXT_VOLUME = "Setup needs volume %d.  Put it beside the installer (drive C:) and press OK."
 

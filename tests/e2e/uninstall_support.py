@@ -209,6 +209,22 @@ def registry_snapshot(wine):
     return entries
 
 
+# What Wine itself changes in a prefix between two snapshots, whatever runs.
+# It registers its display adapter and monitor devices anew at each start.
+# HKLM\HARDWARE is volatile, as on Windows: the device services fill it in
+# (serial and parallel ports, SCSI) a moment after each start of Wine's
+# server, and in the same moment the mount manager writes its drive letters
+# and the service manager counts its start (ServiceCurrent), so a snapshot
+# taken right after a start may come before them.
+WINE_CHANGES = [re.compile(pattern) for pattern in (
+    r"^hkey_local_machine\\system\\currentcontrolset\\control\\class\\\{4d36e968-e325-11ce-bfc1-08002be10318\}",
+    r"^hkey_local_machine\\system\\currentcontrolset\\control\\class\\\{4d36e96e-e325-11ce-bfc1-08002be10318\}",
+    r"^hkey_local_machine\\hardware(\\| |$)",
+    r"^hkey_local_machine\\system\\mounteddevices(\\| |$)",
+    r"^hkey_local_machine\\system\\currentcontrolset\\control\\servicecurrent(\\| |$)",
+)]
+
+
 def differences(before, after, ignored):
     """The entries added, removed or changed, except those an ignored
     pattern matches: a list of readable lines."""

@@ -7,7 +7,6 @@ removed itself. A reinstallation followed by one uninstallation gives the
 same result."""
 import hashlib
 import os
-import re
 import shutil
 import sys
 import tempfile
@@ -15,15 +14,8 @@ import tempfile
 sys.path.insert(0, os.path.dirname(__file__))
 from example_products import build_examples
 from wine_harness import Checks, WineSession, parse_arguments
-from uninstall_support import (differences, file_snapshot, registry_snapshot, uninstall, uninstall_key,
+from uninstall_support import (WINE_CHANGES, differences, file_snapshot, registry_snapshot, uninstall, uninstall_key,
                                wait_for_wine)
-
-# What Wine itself changes in a prefix between two snapshots, whatever runs.
-WINE_CHANGES = [re.compile(pattern) for pattern in (
-    # Wine registers its display adapter and monitor devices anew at each start.
-    r"^hkey_local_machine\\system\\currentcontrolset\\control\\class\\\{4d36e968-e325-11ce-bfc1-08002be10318\}",
-    r"^hkey_local_machine\\system\\currentcontrolset\\control\\class\\\{4d36e96e-e325-11ce-bfc1-08002be10318\}",
-)]
 
 # What a product leaves on purpose, by name below drive C: and the fixture
 # that holds its bytes: the Toolkit's system library is a permanent shared
