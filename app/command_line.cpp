@@ -45,6 +45,21 @@ static bool apply_option(const String& word, CommandLine& line)
     return true;
 }
 
+const char* arguments_after_program_name(const char* command_line)
+{
+    // Unsigned, so that the letters above 127 of a program's path count as
+    // characters, not as blanks.
+    const unsigned char* at = (const unsigned char*)command_line;
+    bool quoted = false;
+    for (; *at > ' ' || (*at != 0 && quoted); at++) {
+        if (*at == '"')
+            quoted = !quoted;
+    }
+    while (*at != 0 && *at <= ' ')
+        at++;
+    return (const char*)at;
+}
+
 String parse_command_line(String text, CommandLine& line)
 {
     for (int words = 1; words < MaxCommandLineWords && !text.is_empty(); ++words) {

@@ -22,6 +22,12 @@ struct CommandLine {
 // At most this many words minus one are examined; later words are ignored.
 const int MaxCommandLineWords = 20;
 
+// The argument text within a full process command line, as the Windows GUI
+// entry hands it over: what follows the program name (a run of characters
+// above the space, where double quotes also enclose blanks) and the blanks
+// after it. Points into command_line; at its end when there are no arguments.
+const char* arguments_after_program_name(const char* command_line);
+
 // Parses the argument text (without the program name) into line, whose fields
 // keep what the options before an error set. Returns the empty text on
 // success, else the message for usage_error ("Unexpected command line

@@ -1,9 +1,45 @@
-// The process entry of the engine.
+// The process entry of the engine: its own start-up, in place of the C runtime's.
+#include "app/command_line.h"
 #include "app/entry_point.h"
 
+#include <stdlib.h>
 #include <windows.h>
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int)
+// The linker writes the process-wide objects' constructors between these
+// two lists: -1, some bytes of padding when the code before it ends
+// unaligned, the constructors, and a null pointer; then -1 again and the
+// destructors. So the constructors are the words right before the null
+// pointer that ends just before the second list.
+extern "C" void (*__CTOR_LIST__[])();
+extern "C" void (*__DTOR_LIST__[])();
+
+// Runs the constructors last to first, the order of this toolchain's own
+// start-up.
+static void construct_process_objects()
 {
-    run_program(instance, arguments);
+    typedef void (*Constructor)();
+    const char* first = (const char*)__CTOR_LIST__ + sizeof(Constructor);
+    Constructor* end = __DTOR_LIST__ - 1;
+    int count = (int)(((const char*)end - first) / (int)sizeof(Constructor));
+    for (int index = 1; index <= count; index++)
+        end[-index]();
+}
+
+// The process-wide objects register their destructors here. As under the C
+// runtime's start-up, msvcrt.dll keeps them and runs them when it unloads.
+extern "C" int atexit(void (*destructor)())
+{
+    return _onexit((_onexit_t)destructor) != nullptr ? 0 : -1;
+}
+
+// Where the linker starts a Windows program. The engine needs nothing else
+// of the C runtime's start-up: msvcrt.dll readies its heap when it loads,
+// the engine reads neither an argument vector nor an environment table,
+// registers no thread-local data, and every run leaves through ExitProcess.
+// The floating-point unit keeps the system's double precision, in which the
+// engine's native build computes too, instead of the runtime's extended one.
+extern "C" [[noreturn]] void WinMainCRTStartup()
+{
+    construct_process_objects();
+    run_program(GetModuleHandleA(nullptr), arguments_after_program_name(GetCommandLineA()));
 }

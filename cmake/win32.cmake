@@ -43,6 +43,11 @@ target_link_libraries(engine_parts PUBLIC user32 gdi32 shell32 ole32 advapi32)
 add_executable(quillpack WIN32 app/main.cpp ui/fatal_error.cpp ui/quillpack.rc)
 target_link_libraries(quillpack engine_parts)
 set_target_properties(quillpack PROPERTIES OUTPUT_NAME quillpack SUFFIX .exe)
+# The engine starts at its own entry (app/main.cpp), without the C runtime's
+# start-up code, its unwind tables, thread-local data and the msvcrt imports
+# they need. Nothing may then import data from a library through the
+# runtime's pseudo-relocations, which that start-up would have applied.
+target_link_options(quillpack PRIVATE -nostartfiles -Wl,--disable-auto-import)
 if(CMAKE_BUILD_TYPE STREQUAL "Release")
   target_link_options(quillpack PRIVATE -s)
 endif()

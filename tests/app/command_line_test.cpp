@@ -126,6 +126,27 @@ TEST(CommandLine, OnlyTheFirstNineteenWordsCount)
     EXPECT_STREQ(in_time.product_name.c_str(), "in time");
 }
 
+TEST(CommandLine, ArgumentsFollowTheProgramName)
+{
+    const struct {
+        const char* command_line;
+        const char* arguments;
+    } cases[] = {
+        { "setup.exe", "" },
+        { "setup.exe /a", "/a" },
+        { "setup.exe \t\r\n /a /d:\"C:\\X Y\"", "/a /d:\"C:\\X Y\"" },
+        { "\"C:\\Program Files\\setup.exe\" /u:\"Big Product\"", "/u:\"Big Product\"" },
+        { "\"C:\\Program Files\\setup.exe\"/a", "" },
+        { "C:\\My\" \"Dir\\setup.exe /a", "/a" },
+        { "\"C:\\Unclosed quote\\setup.exe /a", "" },
+        { "C:\\\xdc" "bung\\setup.exe /a", "/a" },
+        { "", "" },
+        { "  ", "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(arguments_after_program_name(c.command_line), c.arguments) << c.command_line;
+}
+
 TEST(CommandLine, UsageTextNamesTheProgram)
 {
     String text = usage_text("Product name required", "setup.exe");
