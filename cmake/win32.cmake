@@ -40,8 +40,15 @@ add_library(engine_parts STATIC ${APP_SOURCES} ${INSTALL_SOURCES} ${ARCHIVE_SOUR
 # path (platform/library_loader.h).
 target_link_libraries(engine_parts PUBLIC user32 gdi32 shell32 ole32 advapi32)
 
-add_executable(quillpack WIN32 app/main.cpp ui/fatal_error.cpp ui/quillpack.rc)
-target_link_libraries(quillpack engine_parts)
+# The engine that ships is built from the same sources again as LLVM
+# bitcode and linked by lld with link-time optimisation, which also drops
+# every virtual function that no call can reach (the containers' tables
+# name some thirty operations each, which few element types use). The
+# tests keep linking engine_parts, compiled and linked as before.
+add_executable(quillpack WIN32 app/main.cpp ui/fatal_error.cpp ui/quillpack.rc ${APP_SOURCES} ${INSTALL_SOURCES}
+  ${ARCHIVE_SOURCES} ${UI_SOURCES} ${PLATFORM_SOURCES} ${CORE_SOURCES})
+target_link_libraries(quillpack user32 gdi32 shell32 ole32 advapi32)
+target_compile_options(quillpack PRIVATE -flto -fwhole-program-vtables -fvirtual-function-elimination)
 set_target_properties(quillpack PROPERTIES OUTPUT_NAME quillpack SUFFIX .exe)
 # The engine starts at its own entry (app/main.cpp), without the C runtime's
 # start-up code, its unwind tables, thread-local data and the msvcrt imports
@@ -58,7 +65,8 @@ add_executable(ui_driver WIN32 tests/ui/dialog_driver.cpp ui/fatal_error.cpp ui/
 target_link_libraries(ui_driver engine_parts)
 
 # The engine's own code is compiled by clang, whose code at -Oz is about a
-# sixth smaller than MinGW GCC's; headers, C runtime, binutils and every link
+# sixth smaller than MinGW GCC's, and the engine is linked by lld (see
+# cmake/lld-for-mingw); headers, C runtime, binutils and every other link
 # stay MinGW-w64's. The tests, GoogleTest and the other programs keep MinGW
 # GCC (see cmake/clang-for-mingw).
 find_program(QPK_CLANGXX clang++ REQUIRED)
@@ -66,6 +74,14 @@ execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=include/c++
   OUTPUT_VARIABLE QPK_MINGW_CXX_HEADERS OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 set_target_properties(engine_parts quillpack PROPERTIES CXX_COMPILER_LAUNCHER
   "${CMAKE_SOURCE_DIR}/cmake/clang-for-mingw;${QPK_CLANGXX};${QPK_MINGW_CXX_HEADERS}")
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-libgcc-file-name
+  OUTPUT_VARIABLE QPK_LIBGCC OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libmsvcrt.a
+  OUTPUT_VARIABLE QPK_MSVCRT OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+get_filename_component(QPK_LIBGCC_DIR ${QPK_LIBGCC} DIRECTORY)
+get_filename_component(QPK_MINGW_LIBRARY_DIR ${QPK_MSVCRT} DIRECTORY)
+set_target_properties(quillpack PROPERTIES RULE_LAUNCH_LINK
+  "${CMAKE_SOURCE_DIR}/cmake/lld-for-mingw ${QPK_CLANGXX} ${QPK_LIBGCC_DIR} ${QPK_MINGW_LIBRARY_DIR}")
 
 # The archive maker as a Windows console program, qpkmake.exe, beside the
 # engine it uses as its default stub.
