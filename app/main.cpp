@@ -6,10 +6,10 @@
 #include <windows.h>
 
 // The linker writes the process-wide objects' constructors between these
-// two lists: -1, some bytes of padding when the code before it ends
-// unaligned, the constructors, and a null pointer; then -1 again and the
-// destructors. So the constructors are the words right before the null
-// pointer that ends just before the second list.
+// two lists: -1, maybe a few bytes of padding (ld puts the list right after
+// the code, which may end unaligned), the constructors and a null pointer;
+// then -1 again and the destructors. So the constructors are the words
+// right before the null pointer that ends just before the second list.
 extern "C" void (*__CTOR_LIST__[])();
 extern "C" void (*__DTOR_LIST__[])();
 
