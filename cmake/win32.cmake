@@ -30,8 +30,9 @@ list(FILTER APP_SOURCES EXCLUDE REGEX "main\\.cpp$")
 
 # The engine minus its entry and its fatal error box, so that test binaries
 # can report fatal errors on stderr instead of in a box nobody answers.
-add_library(engine_parts STATIC ${APP_SOURCES} ${INSTALL_SOURCES} ${ARCHIVE_SOURCES} ${UI_SOURCES}
-  ${PLATFORM_SOURCES} ${CORE_SOURCES})
+set(ENGINE_SOURCES ${APP_SOURCES} ${INSTALL_SOURCES} ${ARCHIVE_SOURCES} ${UI_SOURCES} ${PLATFORM_SOURCES}
+  ${CORE_SOURCES})
+add_library(engine_parts STATIC ${ENGINE_SOURCES})
 # Only libraries that every target system loads from its own directory are
 # imported: kernel32, user32 and gdi32 are in every process, and advapi32,
 # shell32 and ole32 (with msvcrt, which the C runtime brings) are known
@@ -45,8 +46,7 @@ target_link_libraries(engine_parts PUBLIC user32 gdi32 shell32 ole32 advapi32)
 # every virtual function that no call can reach (the containers' tables
 # name some thirty operations each, which few element types use). The
 # tests keep linking engine_parts, compiled and linked as before.
-add_executable(quillpack WIN32 app/main.cpp ui/fatal_error.cpp ui/quillpack.rc ${APP_SOURCES} ${INSTALL_SOURCES}
-  ${ARCHIVE_SOURCES} ${UI_SOURCES} ${PLATFORM_SOURCES} ${CORE_SOURCES})
+add_executable(quillpack WIN32 app/main.cpp ui/fatal_error.cpp ui/quillpack.rc ${ENGINE_SOURCES})
 target_link_libraries(quillpack user32 gdi32 shell32 ole32 advapi32)
 target_compile_options(quillpack PRIVATE -flto -fwhole-program-vtables -fvirtual-function-elimination)
 set_target_properties(quillpack PROPERTIES OUTPUT_NAME quillpack SUFFIX .exe)
