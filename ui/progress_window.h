@@ -39,9 +39,18 @@ void show_detail(UiState& ui, const String& text);
 // status line. The result as for set_progress_text.
 bool show_status(UiState& ui, int32_t number);
 
-// Moves the bar to the percentage when the bar exists, then pumps the
-// waiting messages. The result as for set_progress_text.
+// Moves the bar to the percentage when the bar exists and is not there
+// already, then pumps the waiting messages. The result as for set_progress_text.
 bool set_progress(UiState& ui, int32_t percent);
+
+// Moves the bar within a stage, for one item of many: as set_progress, but
+// no more often than every DetailInterval milliseconds (see step_due), for
+// the same reason as show_detail. The stage that follows moves it on.
+bool step_progress(UiState& ui, int32_t percent);
+
+// Whether step_progress at tick count now moves the bar: the first step
+// does, and each later one once DetailInterval has passed since the last.
+bool step_due(const UiState& ui, uint32_t now);
 
 // show_status, then set_progress.
 void show_stage(UiState& ui, int32_t number, int32_t percent);

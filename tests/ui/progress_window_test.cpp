@@ -86,6 +86,44 @@ TEST_F(ProgressWindowTest, StatusTextsAndPosition)
     EXPECT_EQ(SendMessageA(ui.progress_bar, PBM_GETPOS, 0, 0), 85);
 }
 
+// A step moves the bar at once the first time, and a stage always does.
+TEST_F(ProgressWindowTest, StepsAndStagesMoveTheBar)
+{
+    create_progress_window(ui, true);
+    EXPECT_FALSE(step_progress(ui, 45));
+    EXPECT_EQ(SendMessageA(ui.progress_bar, PBM_GETPOS, 0, 0), 45);
+    EXPECT_FALSE(set_progress(ui, 87));
+    EXPECT_EQ(SendMessageA(ui.progress_bar, PBM_GETPOS, 0, 0), 87);
+    // A new window's bar starts again at 0 and takes its first step.
+    destroy_progress_window(ui);
+    create_progress_window(ui, true);
+    EXPECT_FALSE(step_progress(ui, 50));
+    EXPECT_EQ(SendMessageA(ui.progress_bar, PBM_GETPOS, 0, 0), 50);
+}
+
+// Later steps wait for DetailInterval since the last one, across a wrap of
+// the tick count too.
+TEST_F(ProgressWindowTest, StepsAreDueOncePerInterval)
+{
+    struct Case {
+        bool stepped;
+        uint32_t last, now;
+        bool due;
+    } cases[] = {
+        {false, 0, 0, true},
+        {true, 1000, 1000, false},
+        {true, 1000, 1000 + DetailInterval - 1, false},
+        {true, 1000, 1000 + DetailInterval, true},
+        {true, 0xFFFFFFF0u, 0xFFFFFFF0u + DetailInterval - 1, false},
+        {true, 0xFFFFFFF0u, 0xFFFFFFF0u + DetailInterval, true},
+    };
+    for (const Case& c : cases) {
+        ui.bar_stepped = c.stepped;
+        ui.bar_time = c.last;
+        EXPECT_EQ(step_due(ui, c.now), c.due) << c.last << " to " << c.now;
+    }
+}
+
 // A message text is shown as it is, even when it holds a '%'.
 TEST_F(ProgressWindowTest, StatusMessageIsNotAFormat)
 {
