@@ -299,7 +299,6 @@ void place_files(RunState& run)
         ArchiveStatus status = read_file_record(run.install.data.cursor, *sizes.get(i), f.record);
         if (!status.is_ok())
             corrupt_installer(run, status.code());
-        ignore(pump_messages());
         place_one(run, f);
     }
 }

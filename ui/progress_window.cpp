@@ -29,6 +29,7 @@ void create_bar(UiState& ui, HWND dialog)
     ignore(GetWindowPlacement(GetDlgItem(dialog, PROGRESS_FRAME), &placement));
     const RECT& frame = placement.rcNormalPosition;
     ui.bar_position = 0;
+    ui.stepped = false;
     ui.bar_stepped = false;
     ui.progress_bar = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, frame.left - 1,
                                       frame.top - 1, frame.right - frame.left + 3, frame.bottom - frame.top + 3,
@@ -135,15 +136,19 @@ bool set_progress(UiState& ui, int32_t percent)
     return pump_messages();
 }
 
-bool step_due(const UiState& ui, uint32_t now)
+bool interval_due(bool before, uint32_t last, uint32_t now, uint32_t interval)
 {
-    return !ui.bar_stepped || elapsed_between(ui.bar_time, now) >= DetailInterval;
+    return !before || elapsed_between(last, now) >= interval;
 }
 
 bool step_progress(UiState& ui, int32_t percent)
 {
     uint32_t now = tick_count();
-    if (step_due(ui, now) && percent != ui.bar_position) {
+    if (!interval_due(ui.stepped, ui.step_time, now, StepInterval))
+        return false;
+    ui.stepped = true;
+    ui.step_time = now;
+    if (percent != ui.bar_position && interval_due(ui.bar_stepped, ui.bar_time, now, BarInterval)) {
         ui.bar_stepped = true;
         ui.bar_time = now;
         move_bar(ui, percent);

@@ -4,6 +4,8 @@
 #include "core/result.h"
 #include "tests/support/message_box_watch.h"
 #include "tests/ui/ui_state.h"
+#include "core/clock_time.h"
+#include "platform/platform_time.h"
 #include "ui/resource_ids.h"
 
 #include <commctrl.h>
@@ -101,27 +103,42 @@ TEST_F(ProgressWindowTest, StepsAndStagesMoveTheBar)
     EXPECT_EQ(SendMessageA(ui.progress_bar, PBM_GETPOS, 0, 0), 50);
 }
 
-// Later steps wait for DetailInterval since the last one, across a wrap of
-// the tick count too.
-TEST_F(ProgressWindowTest, StepsAreDueOncePerInterval)
+// Steps pump and move the bar once their interval has passed since the
+// last one, across a wrap of the tick count too.
+TEST_F(ProgressWindowTest, IntervalsPassAcrossAWrap)
 {
     struct Case {
-        bool stepped;
-        uint32_t last, now;
+        bool before;
+        uint32_t last, now, interval;
         bool due;
     } cases[] = {
-        {false, 0, 0, true},
-        {true, 1000, 1000, false},
-        {true, 1000, 1000 + DetailInterval - 1, false},
-        {true, 1000, 1000 + DetailInterval, true},
-        {true, 0xFFFFFFF0u, 0xFFFFFFF0u + DetailInterval - 1, false},
-        {true, 0xFFFFFFF0u, 0xFFFFFFF0u + DetailInterval, true},
+        {false, 0, 0, BarInterval, true},
+        {true, 1000, 1000, StepInterval, false},
+        {true, 1000, 1000 + StepInterval - 1, StepInterval, false},
+        {true, 1000, 1000 + StepInterval, StepInterval, true},
+        {true, 1000, 1000 + BarInterval - 1, BarInterval, false},
+        {true, 0xFFFFFFF0u, 0xFFFFFFF0u + BarInterval - 1, BarInterval, false},
+        {true, 0xFFFFFFF0u, 0xFFFFFFF0u + BarInterval, BarInterval, true},
     };
-    for (const Case& c : cases) {
-        ui.bar_stepped = c.stepped;
-        ui.bar_time = c.last;
-        EXPECT_EQ(step_due(ui, c.now), c.due) << c.last << " to " << c.now;
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(interval_due(c.before, c.last, c.now, c.interval), c.due) << c.last << " to " << c.now;
+}
+
+// A step before its interval neither pumps nor moves the bar. Should this
+// thread stall for the whole interval between the two ticks, the step was
+// due after all, and then it must have done both.
+TEST_F(ProgressWindowTest, AStepBeforeItsIntervalDoesNothing)
+{
+    create_progress_window(ui, true);
+    ASSERT_FALSE(step_progress(ui, 50));
+    ASSERT_EQ(SendMessageA(ui.progress_bar, PBM_GETPOS, 0, 0), 50);
+    post_marker();
+    uint32_t before = ui.step_time;
+    EXPECT_FALSE(step_progress(ui, 60));
+    bool due = elapsed_between(before, tick_count()) >= StepInterval;
+    EXPECT_EQ(marker_waiting(), !due);
+    if (!due)
+        EXPECT_EQ(SendMessageA(ui.progress_bar, PBM_GETPOS, 0, 0), 50);
 }
 
 // A message text is shown as it is, even when it holds a '%'.
