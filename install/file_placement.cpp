@@ -294,12 +294,11 @@ void place_files(RunState& run)
     const Vector<int32_t>& sizes = run.archive.parts.header.file_sizes;
     int32_t count = sizes.count();
     for (int32_t i = 0; i < count; ++i) {
-        ignore(set_progress(run, 45 + i * 40 / count));
+        ignore(step_progress(run, 45 + i * 40 / count));
         Placing f;
         ArchiveStatus status = read_file_record(run.install.data.cursor, *sizes.get(i), f.record);
         if (!status.is_ok())
             corrupt_installer(run, status.code());
-        ignore(pump_messages());
         place_one(run, f);
     }
 }

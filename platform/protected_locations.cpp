@@ -32,8 +32,13 @@ const char* const ProgramFolderEnvironment[] = {"%ProgramFiles%",       "%Progra
 // 32-bit program reaches the 64-bit one.
 const char* const OtherSystemFolders[] = {"SysWOW64", "Sysnative"};
 
+// The shell's keys name most folders twice or more; each folder's short
+// name is asked for once, since asking walks the folder's path.
 void add_forms(Vector<String>& locations, const String& path)
 {
+    for (int32_t i = 0; i < locations.count(); ++i)
+        if (locations.get(i)->compare(path, false) == 0)
+            return;
     Vector<String> forms = path_forms(path);
     for (int32_t i = 0; i < forms.count(); ++i)
         locations.append(*forms.get(i));

@@ -28,6 +28,9 @@ void create_bar(UiState& ui, HWND dialog)
     placement.length = sizeof placement;
     ignore(GetWindowPlacement(GetDlgItem(dialog, PROGRESS_FRAME), &placement));
     const RECT& frame = placement.rcNormalPosition;
+    ui.bar_position = 0;
+    ui.stepped = false;
+    ui.bar_stepped = false;
     ui.progress_bar = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, frame.left - 1,
                                       frame.top - 1, frame.right - frame.left + 3, frame.bottom - frame.top + 3,
                                       dialog, nullptr, (HINSTANCE)ui.settings.instance, nullptr);
@@ -117,10 +120,39 @@ bool show_status(UiState& ui, int32_t number)
     return set_progress_text(ui, "%s", ui.message(number));
 }
 
+// A bar already at the percentage is not asked again: every move repaints
+// the bar, which costs more than a small file.
+static void move_bar(UiState& ui, int32_t percent)
+{
+    if (!ui.progress_bar || percent == ui.bar_position)
+        return;
+    ui.bar_position = percent;
+    ignore(PostMessageA(ui.progress_bar, PBM_SETPOS, (WPARAM)percent, 0));
+}
+
 bool set_progress(UiState& ui, int32_t percent)
 {
-    if (ui.progress_bar)
-        ignore(PostMessageA(ui.progress_bar, PBM_SETPOS, (WPARAM)percent, 0));
+    move_bar(ui, percent);
+    return pump_messages();
+}
+
+bool interval_due(bool before, uint32_t last, uint32_t now, uint32_t interval)
+{
+    return !before || elapsed_between(last, now) >= interval;
+}
+
+bool step_progress(UiState& ui, int32_t percent)
+{
+    uint32_t now = tick_count();
+    if (!interval_due(ui.stepped, ui.step_time, now, StepInterval))
+        return false;
+    ui.stepped = true;
+    ui.step_time = now;
+    if (percent != ui.bar_position && interval_due(ui.bar_stepped, ui.bar_time, now, BarInterval)) {
+        ui.bar_stepped = true;
+        ui.bar_time = now;
+        move_bar(ui, percent);
+    }
     return pump_messages();
 }
 

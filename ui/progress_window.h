@@ -39,9 +39,28 @@ void show_detail(UiState& ui, const String& text);
 // status line. The result as for set_progress_text.
 bool show_status(UiState& ui, int32_t number);
 
-// Moves the bar to the percentage when the bar exists, then pumps the
-// waiting messages. The result as for set_progress_text.
+// Moves the bar to the percentage when the bar exists and is not there
+// already, then pumps the waiting messages. The result as for set_progress_text.
 bool set_progress(UiState& ui, int32_t percent);
+
+// How often step_progress pumps the waiting messages, and how often it
+// moves the bar, in milliseconds.
+constexpr uint32_t StepInterval = 50;
+constexpr uint32_t BarInterval = 250;
+
+// For one item of many within a stage: pumps the waiting messages and moves
+// the bar to the percentage, but pumps no more often than every
+// StepInterval and moves the bar no more often than every BarInterval.
+// Under Wine each pump of an empty queue costs about as much as opening a
+// file, and each move of the bar as much as writing a small one; nobody
+// sees the difference at these rates. The stage that follows moves the bar
+// on. The result as for set_progress_text, and false when it did not pump.
+bool step_progress(UiState& ui, int32_t percent);
+
+// Whether interval milliseconds have passed from last to now (by
+// elapsed_between, so across a wrap of the tick count too); always true
+// when nothing happened before.
+bool interval_due(bool before, uint32_t last, uint32_t now, uint32_t interval);
 
 // show_status, then set_progress.
 void show_stage(UiState& ui, int32_t number, int32_t percent);

@@ -29,6 +29,11 @@ struct UiState {
     uint32_t status_time = 0;                   // when the progress window's status last changed
     uint32_t detail_time = 0;                   // when show_detail last painted
     bool detail_shown = false;
+    int32_t bar_position = 0;                   // the percentage last sent to the bar
+    uint32_t step_time = 0;                     // when step_progress last pumped
+    uint32_t bar_time = 0;                      // when step_progress last moved the bar
+    bool stepped = false;                       // whether step_progress pumped since the window opened
+    bool bar_stepped = false;                   // whether it moved the bar since then
     bool cancel_allowed = true;                 // whether the progress window's button cancels
     // How the run ended, for /x. A run starts as failed, so that every way
     // out that does not say otherwise (an error, a fatal error) reports it.

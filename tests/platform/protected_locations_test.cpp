@@ -98,3 +98,14 @@ TEST(ProtectedLocations, HoldBothKindsOfProgramFolders)
     for (const char* name : {"SysWOW64", "Sysnative"})
         EXPECT_TRUE(listed(locations, join_path(windows_directory(), String(name)))) << name;
 }
+
+// The shell's keys name most folders more than once; each is listed (and
+// its short name asked for) once.
+TEST(ProtectedLocations, ListEachFolderOnce)
+{
+    init_system_locations();
+    Vector<String> locations = protected_locations();
+    for (int32_t i = 0; i < locations.count(); ++i)
+        for (int32_t j = i + 1; j < locations.count(); ++j)
+            EXPECT_NE(locations.get(i)->compare(*locations.get(j), false), 0) << locations.get(i)->c_str();
+}

@@ -4,6 +4,8 @@
 #include "core/result.h"
 #include "tests/support/message_box_watch.h"
 #include "tests/ui/ui_state.h"
+#include "core/clock_time.h"
+#include "platform/platform_time.h"
 #include "ui/resource_ids.h"
 
 #include <commctrl.h>
@@ -84,6 +86,59 @@ TEST_F(ProgressWindowTest, StatusTextsAndPosition)
     show_stage(ui, MessageCheckingDataStatus, 85);
     EXPECT_STREQ(item_text(ui.progress_window, PROGRESS_STATUS).c_str(), "62/2");
     EXPECT_EQ(SendMessageA(ui.progress_bar, PBM_GETPOS, 0, 0), 85);
+}
+
+// A step moves the bar at once the first time, and a stage always does.
+TEST_F(ProgressWindowTest, StepsAndStagesMoveTheBar)
+{
+    create_progress_window(ui, true);
+    EXPECT_FALSE(step_progress(ui, 45));
+    EXPECT_EQ(SendMessageA(ui.progress_bar, PBM_GETPOS, 0, 0), 45);
+    EXPECT_FALSE(set_progress(ui, 87));
+    EXPECT_EQ(SendMessageA(ui.progress_bar, PBM_GETPOS, 0, 0), 87);
+    // A new window's bar starts again at 0 and takes its first step.
+    destroy_progress_window(ui);
+    create_progress_window(ui, true);
+    EXPECT_FALSE(step_progress(ui, 50));
+    EXPECT_EQ(SendMessageA(ui.progress_bar, PBM_GETPOS, 0, 0), 50);
+}
+
+// Steps pump and move the bar once their interval has passed since the
+// last one, across a wrap of the tick count too.
+TEST_F(ProgressWindowTest, IntervalsPassAcrossAWrap)
+{
+    struct Case {
+        bool before;
+        uint32_t last, now, interval;
+        bool due;
+    } cases[] = {
+        {false, 0, 0, BarInterval, true},
+        {true, 1000, 1000, StepInterval, false},
+        {true, 1000, 1000 + StepInterval - 1, StepInterval, false},
+        {true, 1000, 1000 + StepInterval, StepInterval, true},
+        {true, 1000, 1000 + BarInterval - 1, BarInterval, false},
+        {true, 0xFFFFFFF0u, 0xFFFFFFF0u + BarInterval - 1, BarInterval, false},
+        {true, 0xFFFFFFF0u, 0xFFFFFFF0u + BarInterval, BarInterval, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(interval_due(c.before, c.last, c.now, c.interval), c.due) << c.last << " to " << c.now;
+}
+
+// A step before its interval neither pumps nor moves the bar. Should this
+// thread stall for the whole interval between the two ticks, the step was
+// due after all, and then it must have done both.
+TEST_F(ProgressWindowTest, AStepBeforeItsIntervalDoesNothing)
+{
+    create_progress_window(ui, true);
+    ASSERT_FALSE(step_progress(ui, 50));
+    ASSERT_EQ(SendMessageA(ui.progress_bar, PBM_GETPOS, 0, 0), 50);
+    post_marker();
+    uint32_t before = ui.step_time;
+    EXPECT_FALSE(step_progress(ui, 60));
+    bool due = elapsed_between(before, tick_count()) >= StepInterval;
+    EXPECT_EQ(marker_waiting(), !due);
+    if (!due)
+        EXPECT_EQ(SendMessageA(ui.progress_bar, PBM_GETPOS, 0, 0), 50);
 }
 
 // A message text is shown as it is, even when it holds a '%'.
