@@ -22,7 +22,9 @@ list(FILTER MAKER_SOURCES EXCLUDE REGEX "main\\.cpp$")
 add_library(core STATIC ${CORE_SOURCES} core/fatal_console.cpp)
 add_library(archive STATIC ${ARCHIVE_SOURCES})
 add_library(maker STATIC ${MAKER_SOURCES})
-target_link_libraries(maker PUBLIC archive core)
+# The maker compresses the data block on several threads (std::thread).
+find_package(Threads REQUIRED)
+target_link_libraries(maker PUBLIC archive core Threads::Threads)
 target_link_libraries(archive PUBLIC core)
 
 function(qpk_sanitize target)
@@ -68,6 +70,7 @@ qpk_host_tests(maker_tests maker $<TARGET_OBJECTS:maker_san> $<TARGET_OBJECTS:ar
 # engine of the Windows build as their stub.
 if(TARGET maker_tests)
   target_compile_definitions(maker_tests PRIVATE QPK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  target_link_libraries(maker_tests Threads::Threads)
 endif()
 
 # The archive maker itself, build/host/qpkmake: a native tool without the
