@@ -121,14 +121,32 @@ inline String file_bytes(const char* path, int32_t max)
     return s;
 }
 
+// Random bytes in which no byte equals the one before, so that no repeat
+// token pays for itself.
+inline String unrepeated_bytes(int32_t size, uint64_t seed)
+{
+    Random r(seed);
+    String s;
+    s.set_length(size);
+    for (int32_t i = 0; i < size; ++i) {
+        char c = (char)r.next();
+        while (i > 0 && c == s.char_at(i - 1))
+            c = (char)r.next();
+        s.data()[i] = c;
+    }
+    return s;
+}
+
 // One token of a block: where its bytes start in the decoded output, how
-// many it makes, and for a copy how far back it reads.
+// many it makes, for a copy how far back it reads, and the position of its
+// first bit in the block.
 struct Token {
     enum Kind { Literals, Copy, Repeat };
     Kind kind;
     int64_t start;
     int64_t length;
     int64_t distance;
+    int64_t bit;
 };
 
 // Walks the tokens of a block bit by bit, as the format describes them, apart
@@ -144,7 +162,7 @@ public:
         int64_t want = (int32_t)block_.int32_at(4);
         int64_t made = 0;
         while (made < want) {
-            Token t = { Token::Literals, made, 0, 0 };
+            Token t = { Token::Literals, made, 0, 0, pos_ };
             if (!bit()) {
                 t.length = number(2, 2) + 1;
                 pos_ += 8 * t.length;

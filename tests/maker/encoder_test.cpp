@@ -139,22 +139,6 @@ TEST(Encoder, HigherLevelsAreNotLargerOnText)
     }
 }
 
-// Random bytes in which no byte equals the one before, so that no repeat
-// token pays for itself.
-String unrepeated_bytes(int32_t size, uint64_t seed)
-{
-    Random r(seed);
-    String s;
-    s.set_length(size);
-    for (int32_t i = 0; i < size; ++i) {
-        char c = (char)r.next();
-        while (i > 0 && c == s.char_at(i - 1))
-            c = (char)r.next();
-        s.data()[i] = c;
-    }
-    return s;
-}
-
 // The bits of V(base, step) with its shortest prefix.
 int64_t number_bits(int base, int step, uint64_t value)
 {
