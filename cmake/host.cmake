@@ -186,9 +186,10 @@ find_package(ZLIB)
 find_path(QPK_LZ4_INCLUDE_DIR lz4hc.h)
 find_library(QPK_LZ4_LIBRARY lz4)
 if(ZLIB_FOUND AND QPK_LZ4_INCLUDE_DIR AND QPK_LZ4_LIBRARY)
-  add_executable(codec_bench bench/codec_bench.cpp archive/codec.cpp maker/encoder.cpp)
+  add_executable(codec_bench bench/codec_bench.cpp archive/codec.cpp maker/encoder.cpp maker/segmented_encoder.cpp
+    maker/worker_threads.cpp)
   target_include_directories(codec_bench PRIVATE ${QPK_LZ4_INCLUDE_DIR})
-  target_link_libraries(codec_bench core ZLIB::ZLIB ${QPK_LZ4_LIBRARY})
+  target_link_libraries(codec_bench core ZLIB::ZLIB ${QPK_LZ4_LIBRARY} Threads::Threads)
   target_compile_options(codec_bench PRIVATE -O2)
 endif()
 
