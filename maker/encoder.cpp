@@ -1146,9 +1146,11 @@ bool compress(const void* data, int32_t size, int level, String& out, EncoderPro
 // enough that a large block has segments for every thread.
 static const int segment_length_bits[EncoderBestLevel + 1] = { 23, 23, 23, 23, 23, 23, 23, 24, 25, 25 };
 
-// Level 6's chains reach the whole input; a segment's chains reach as far as
-// level 5's, so that they fit in memory beside the other segments'.
-static const uint32_t SegmentWindowBits = 24;
+// Level 6's chains reach the whole input; a segment's reach 32 MiB, so that
+// they fit in memory beside the other segments'. Reaching 16 MiB, as level
+// 5's do, made the large product's block 0.5 % larger than the whole
+// block's; 32 MiB, 0.3 %.
+static const uint32_t SegmentWindowBits = 25;
 
 // The tree's head table of levels 8 and 9 has 2^24 entries. A segment's tree
 // holds its history and its own bytes, 48 MiB at most, and 2^22 entries

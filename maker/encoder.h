@@ -72,7 +72,7 @@ String compress(const String& input, int level = EncoderDefaultLevel);
 
 // The segments of a level: length bytes each (the last one shorter), and the
 // history bytes before each that its chains or tree hold, the level's window
-// (16 MiB for level 6, whose window is the whole input).
+// (32 MiB for level 6, whose window is the whole input).
 struct SegmentPlan {
     int32_t length;
     int32_t history;
