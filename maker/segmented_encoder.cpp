@@ -45,7 +45,7 @@ struct SegmentWork {
     WorkerLock lock;
     int32_t next = 0;          // the next segment to take
     bool failed = false;
-    PrefixTable prefixes;      // at the start of the next segment
+    PrefixTable prefixes;      // as at the start of the segment taken last
     EncoderProgress* progress;
     // The whole block's progress: every segment adds its own, and the thread
     // that finds nobody reporting tells the watcher.
@@ -83,31 +83,30 @@ private:
 };
 
 // Takes the next segment and copies the prefix table at its start into the
-// thread's own, which is made on its first segment and reused after, since
-// fresh memory costs the system more than the copy; false when none is left
-// or one failed.
-static bool take_segment(SegmentWork& work, int32_t& index, PrefixTable*& prefixes)
+// thread's own; false when none is left or one failed.
+static bool take_segment(SegmentWork& work, int32_t& index, PrefixTable& prefixes)
 {
     work.lock.take();
     index = work.next++;
     bool taken = index < work.count && !work.failed;
     if (taken) {
         work.prefixes.advance((int32_t)((int64_t)index * work.plan.length));
-        if (prefixes)
-            prefixes->copy_from(work.prefixes);
-        else
-            prefixes = new PrefixTable(work.prefixes);
+        prefixes.copy_from(work.prefixes);
     }
     work.lock.give_back();
     return taken;
 }
 
+// Each thread makes its own prefix table before it takes a segment and
+// copies the shared one into it for each: the system's work on fresh memory
+// then happens on every thread at once, not one after the other under the
+// lock, where it took more time than the copy.
 static void encode_segments(void* context)
 {
     SegmentWork& work = *(SegmentWork*)context;
     int32_t index;
-    PrefixTable* prefixes = nullptr;
-    while (take_segment(work, index, prefixes)) {
+    PrefixTable* prefixes = new PrefixTable(work.data, work.size);
+    while (take_segment(work, index, *prefixes)) {
         int32_t start = (int32_t)((int64_t)index * work.plan.length);
         int32_t end = work.size - start < work.plan.length ? work.size : start + work.plan.length;
         SegmentProgress heard(work);
