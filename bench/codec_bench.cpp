@@ -4,11 +4,14 @@
 // file is taken from its folders in sorted path order until its share is
 // filled. Times are the process's CPU time, the best of several runs, so that
 // other work on the machine disturbs them less than wall-clock time would.
+// With --threads, the levels are measured once more in segments on that many
+// threads (maker/segmented_encoder.h), by wall-clock time and by CPU time.
 #include "archive/codec.h"
 #include "core/memory.h"
 #include "core/result.h"
 #include "core/string.h"
 #include "maker/encoder.h"
+#include "maker/segmented_encoder.h"
 
 #include <lz4.h>
 #include <lz4hc.h>
@@ -35,11 +38,21 @@ struct Share {
     double megabytes;
 };
 
-double cpu_seconds()
+double clock_seconds(clockid_t clock)
 {
     timespec t;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return (double)t.tv_sec + (double)t.tv_nsec * 1e-9;
+}
+
+double cpu_seconds()
+{
+    return clock_seconds(CLOCK_PROCESS_CPUTIME_ID);
+}
+
+double wall_seconds()
+{
+    return clock_seconds(CLOCK_MONOTONIC);
 }
 
 bool is_skipped_text(const std::string& path)
@@ -238,6 +251,54 @@ double memcpy_speed(const std::string& corpus)
     return (double)corpus.size() / 1e6 / t;
 }
 
+// One level in segments: its size against the whole block's, and its speed
+// by the wall clock and by the CPU time of all threads.
+struct SegmentRow {
+    int level;
+    double cost;        // size in segments / size as one block, less 1
+    double wall_mbs;
+    double cpu_mbs;
+};
+
+// The best of as many runs as fit in a few seconds of the wall clock (a slow
+// level runs once), each checked once by decoding it.
+SegmentRow measure_segments(const std::string& corpus, int level, int threads, const Row& whole)
+{
+    int32_t n = (int32_t)corpus.size();
+    double mb = (double)n / 1e6;
+    String block;
+    double best_wall = 1e30, best_cpu = 1e30, total = 0;
+    for (int runs = 0; runs < 2 || total < 5.0; ++runs) {
+        double wall = wall_seconds(), cpu = cpu_seconds();
+        if (!compress_in_segments(corpus.data(), n, level, threads, block)) {
+            fprintf(stderr, "compress in segments failed at level %d\n", level);
+            exit(1);
+        }
+        wall = wall_seconds() - wall;
+        best_wall = std::min(best_wall, wall);
+        best_cpu = std::min(best_cpu, cpu_seconds() - cpu);
+        total += wall;
+    }
+    String decoded = block;
+    if (!decompress(decoded) || decoded.length() != n || memcmp(decoded.c_str(), corpus.data(), (size_t)n) != 0) {
+        fprintf(stderr, "round trip in segments failed at level %d\n", level);
+        exit(1);
+    }
+    return { level, (double)block.length() / n / whole.ratio - 1, mb / best_wall, mb / best_cpu };
+}
+
+void print_segments(const std::vector<Row>& ours, const std::string& corpus, int first, int threads)
+{
+    printf("\nin segments on %d threads (wall and CPU time of the best run):\n", threads);
+    printf("%-14s %9s  %11s  %11s  %9s\n", "codec", "size cost", "enc MB/s", "CPU MB/s", "speed-up");
+    for (size_t i = 0; i < ours.size(); ++i) {
+        SegmentRow r = measure_segments(corpus, first + (int)i, threads, ours[i]);
+        printf("%-14s %+8.3f%%  %11.1f  %11.1f  %8.2fx\n", ours[i].name.c_str(), 100 * r.cost, r.wall_mbs,
+               r.cpu_mbs, r.wall_mbs / ours[i].encode_mbs);
+        fflush(stdout);
+    }
+}
+
 void verdict(const char* what, double value, double target, bool at_most)
 {
     bool met = at_most ? value <= target : value >= target;
@@ -248,14 +309,18 @@ void verdict(const char* what, double value, double target, bool at_most)
 }  // namespace
 
 // Options: --scale F builds F times the usual 100 MB; --levels A-B measures
-// only those levels of ours.
+// only those levels of ours; --threads N measures them in segments on N
+// threads too.
 int main(int argc, char** argv)
 {
     double scale = 1.0;
     int first = EncoderFastestLevel, last = EncoderBestLevel;
+    int threads = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (strcmp(argv[i], "--scale") == 0)
             scale = atof(argv[i + 1]);
+        else if (strcmp(argv[i], "--threads") == 0)
+            threads = atoi(argv[i + 1]);
         else if (strcmp(argv[i], "--levels") == 0 && sscanf(argv[i + 1], "%d-%d", &first, &last) < 1)
             return 2;
     }
@@ -281,6 +346,8 @@ int main(int argc, char** argv)
         print_row(ours.back(), mb);
         fflush(stdout);
     }
+    if (threads > 0)
+        print_segments(ours, corpus, first, threads);
 
     printf("\ntargets:\n");
     // The decode target holds at every level measured, so the slowest one

@@ -22,7 +22,9 @@ list(FILTER MAKER_SOURCES EXCLUDE REGEX "main\\.cpp$")
 add_library(core STATIC ${CORE_SOURCES} core/fatal_console.cpp)
 add_library(archive STATIC ${ARCHIVE_SOURCES})
 add_library(maker STATIC ${MAKER_SOURCES})
-target_link_libraries(maker PUBLIC archive core)
+# The maker compresses the data block on several threads (std::thread).
+find_package(Threads REQUIRED)
+target_link_libraries(maker PUBLIC archive core Threads::Threads)
 target_link_libraries(archive PUBLIC core)
 
 function(qpk_sanitize target)
@@ -68,6 +70,7 @@ qpk_host_tests(maker_tests maker $<TARGET_OBJECTS:maker_san> $<TARGET_OBJECTS:ar
 # engine of the Windows build as their stub.
 if(TARGET maker_tests)
   target_compile_definitions(maker_tests PRIVATE QPK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  target_link_libraries(maker_tests Threads::Threads)
 endif()
 
 # The archive maker itself, build/host/qpkmake: a native tool without the
@@ -183,9 +186,10 @@ find_package(ZLIB)
 find_path(QPK_LZ4_INCLUDE_DIR lz4hc.h)
 find_library(QPK_LZ4_LIBRARY lz4)
 if(ZLIB_FOUND AND QPK_LZ4_INCLUDE_DIR AND QPK_LZ4_LIBRARY)
-  add_executable(codec_bench bench/codec_bench.cpp archive/codec.cpp maker/encoder.cpp)
+  add_executable(codec_bench bench/codec_bench.cpp archive/codec.cpp maker/encoder.cpp maker/segmented_encoder.cpp
+    maker/worker_threads.cpp)
   target_include_directories(codec_bench PRIVATE ${QPK_LZ4_INCLUDE_DIR})
-  target_link_libraries(codec_bench core ZLIB::ZLIB ${QPK_LZ4_LIBRARY})
+  target_link_libraries(codec_bench core ZLIB::ZLIB ${QPK_LZ4_LIBRARY} Threads::Threads)
   target_compile_options(codec_bench PRIVATE -O2)
 endif()
 

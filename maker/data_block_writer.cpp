@@ -6,7 +6,7 @@
 #include "archive/layout.h"
 #include "core/memory_stream.h"
 #include "core/result.h"
-#include "maker/encoder.h"
+#include "maker/segmented_encoder.h"
 
 #include <string.h>
 
@@ -105,15 +105,15 @@ bool write_data_block(const Vector<PackagedFile>& files, String& block, Vector<i
     return true;
 }
 
-bool store_data_block(const String& block, bool compressed, int level, String& stored, String& error,
-                      EncoderProgress* progress)
+bool store_data_block(const String& block, bool compressed, int level, int threads, String& stored,
+                      String& error, EncoderProgress* progress)
 {
     if (!compressed || block.is_empty()) {
         stored = block;
         return true;
     }
     String out;
-    if (!compress(block.c_str(), block.length(), level, out, progress)) {
+    if (!compress_in_segments(block.c_str(), block.length(), level, threads, out, progress)) {
         error = "the data block cannot be compressed";
         return false;
     }

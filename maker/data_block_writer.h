@@ -19,9 +19,11 @@
 // without a shortcut, or a block past the 32-bit limit.
 bool write_data_block(const Vector<PackagedFile>& files, String& block, Vector<int32_t>& sizes, String& error);
 
-// The data block as it is stored: compressed as one codec block at level
-// when compressed is set and the block is not empty, otherwise the block
-// itself; progress, when given, hears of the compression. False, with error
-// set and stored unchanged, when it cannot be compressed.
-bool store_data_block(const String& block, bool compressed, int level, String& stored, String& error,
-                      EncoderProgress* progress = nullptr);
+// The data block as it is stored: compressed as one codec block at level,
+// in segments on up to threads threads (compress_in_segments), when
+// compressed is set and the block is not empty, otherwise the block itself;
+// progress, when given, hears of the compression. The stored block is the
+// same whatever the number of threads. False, with error set and stored
+// unchanged, when it cannot be compressed.
+bool store_data_block(const String& block, bool compressed, int level, int threads, String& stored,
+                      String& error, EncoderProgress* progress = nullptr);

@@ -217,6 +217,8 @@ struct LongTable {
     uint64_t* head;
     uint32_t shift;    // 64 - its hash bits
     int32_t next;      // the first position not yet in it
+    LongTable* lender; // a segment's table is lent and goes back to it; null
+                       // for a finder's own, which it frees
 };
 
 struct MatchFinder {
@@ -259,40 +261,91 @@ static inline uint32_t long_hash_at(const LongTable& t, int32_t pos)
 
 // The long table has about as many entries as the input has every
 // LongStride-th position, within 12 and 22 bits.
-static void long_open(LongTable& t, const uint8_t* data, int32_t size)
+static uint32_t long_bits(int32_t size)
 {
     uint32_t bits = bit_length((uint64_t)size / LongStride);
-    bits = bits > 22 ? 22 : bits < 12 ? 12 : bits;
+    return bits > 22 ? 22 : bits < 12 ? 12 : bits;
+}
+
+static void long_open(LongTable& t, const uint8_t* data, int32_t size)
+{
+    uint32_t bits = long_bits(size);
     t.data = data;
     t.size = size;
     t.head = (uint64_t*)memory_allocate(sizeof(uint64_t) << bits);
     memset(t.head, 0xFF, sizeof(uint64_t) << bits);
     t.shift = 64 - bits;
     t.next = 0;
+    t.lender = nullptr;
 }
 
-// The chains' hash has about as many values as the input has positions,
-// within 12 and max_bits bits.
-static void finder_open(MatchFinder& f, const uint8_t* data, int32_t size, uint32_t max_bits,
-                        uint32_t window_bits)
+// What a finder or tree is made for: the positions it will hold, from near
+// to the end of the input; at most hash_bits bits of hash; a window of
+// window_bits (0: no bound); and the long table to use, or null for one of
+// its own. The tables are sized by the positions held, not by the input.
+struct FinderShape {
+    int32_t near;
+    uint32_t hash_bits;
+    uint32_t window_bits;
+    LongTable* lent;
+};
+
+// The long table lent to a finder searches only as far as its input goes.
+static void take_long_table(LongTable& t, const uint8_t* data, int32_t size, LongTable* lent)
 {
-    uint32_t bits = bit_length((uint64_t)size);
-    bits = bits > max_bits ? max_bits : bits;
+    if (!lent) {
+        long_open(t, data, size);
+        return;
+    }
+    t = *lent;
+    t.size = size;
+    t.lender = lent;
+}
+
+// A lent table goes back holding the positions taken in meanwhile.
+static void long_close(LongTable& t)
+{
+    if (t.lender)
+        t.lender->next = t.next;
+    else
+        memory_free(t.head);
+}
+
+// The chain entries a finder keeps: one for every position of an input read
+// from its start, else a ring; a ring over the positions held when they are
+// fewer than the window, so that none of them is lost.
+static size_t chain_entries(int32_t size, const FinderShape& shape, int32_t& mask)
+{
+    size_t entries = (size_t)(size > 0 ? size : 1);
+    mask = 0x7FFFFFFF;
+    uint32_t window_bits = shape.window_bits;
+    if (shape.near > 0) {
+        uint32_t held = bit_length((uint64_t)(size - shape.near) + LookAhead);
+        window_bits = window_bits == 0 || held < window_bits ? held : window_bits;
+    }
+    if (window_bits > 0 && (shape.near > 0 || entries > ((size_t)1 << window_bits))) {
+        entries = (size_t)1 << window_bits;
+        mask = (int32_t)entries - 1;
+    }
+    return entries;
+}
+
+// The chains' hash has about as many values as the finder holds positions,
+// within 12 and the shape's bits.
+static void finder_open(MatchFinder& f, const uint8_t* data, int32_t size, const FinderShape& shape)
+{
+    uint32_t bits = bit_length((uint64_t)(size - shape.near));
+    bits = bits > shape.hash_bits ? shape.hash_bits : bits;
     bits = bits < 12 ? 12 : bits;
     f.data = data;
     f.size = size;
     f.head = (int32_t*)memory_allocate(sizeof(int32_t) << bits);
     memset(f.head, 0xFF, sizeof(int32_t) << bits);
-    size_t entries = (size_t)(size > 0 ? size : 1);
-    f.chain_mask = 0x7FFFFFFF;
-    if (window_bits > 0 && entries > ((size_t)1 << window_bits)) {
-        entries = (size_t)1 << window_bits;
-        f.chain_mask = (int32_t)entries - 1;
-    }
+    size_t entries = chain_entries(size, shape, f.chain_mask);
     f.chain = (int32_t*)memory_allocate(sizeof(int32_t) * entries);
     f.shift = 32 - bits;
-    f.next = 0;
-    long_open(f.long_table, data, size);
+    f.next = shape.near;
+    take_long_table(f.long_table, data, size, shape.lent);
 }
 
 // Whether the ring still holds the chain entry of a position distance back:
@@ -307,7 +360,7 @@ static void finder_close(MatchFinder& f)
 {
     memory_free(f.head);
     memory_free(f.chain);
-    memory_free(f.long_table.head);
+    long_close(f.long_table);
 }
 
 // The latest position before pos that starts with the same 8-byte hash, or
@@ -315,14 +368,19 @@ static void finder_close(MatchFinder& f)
 // any repeated stretch within its first LongStride positions and keeps the
 // table small; every such position before pos is entered first, so that the
 // table lags behind the search.
-static int32_t long_candidate(LongTable& t, int32_t pos)
+static inline void long_enter_to(LongTable& t, int32_t pos)
 {
-    if (pos + 8 > t.size)
-        return -1;
     for (; t.next < pos; t.next += LongStride) {
         uint64_t tag = word_at(t.data + t.next + 4);
         t.head[long_hash_at(t, t.next)] = tag << 32 | (uint32_t)t.next;
     }
+}
+
+static int32_t long_candidate(LongTable& t, int32_t pos)
+{
+    if (pos + 8 > t.size)
+        return -1;
+    long_enter_to(t, pos);
     uint64_t entry = t.head[long_hash_at(t, pos)];
     if ((uint32_t)(entry >> 32) != word_at(t.data + pos + 4))
         return -1;
@@ -472,27 +530,28 @@ static inline uint32_t tree_hash_at(const MatchTree& t, int32_t pos)
     return (word_at(t.data + pos) * 2654435761u) >> t.shift;
 }
 
-static void tree_open(MatchTree& t, const uint8_t* data, int32_t size, uint32_t max_bits, uint32_t window_bits)
+// The tree's hash and ring are sized as the chains' are; the ring reaches
+// every position held when they are fewer than the window.
+static void tree_open(MatchTree& t, const uint8_t* data, int32_t size, const FinderShape& shape)
 {
-    uint32_t bits = bit_length((uint64_t)size);
-    bits = bits > max_bits ? max_bits : bits < 12 ? 12 : bits;
+    uint32_t held = bit_length((uint64_t)(size - shape.near));
+    uint32_t bits = held > shape.hash_bits ? shape.hash_bits : held < 12 ? 12 : held;
     t.data = data;
     t.size = size;
     t.head = (int32_t*)memory_allocate(sizeof(int32_t) << bits);
     memset(t.head, 0xFF, sizeof(int32_t) << bits);
     t.shift = 32 - bits;
-    uint32_t window = bit_length((uint64_t)size);
-    window = window > window_bits ? window_bits : window;
+    uint32_t window = held > shape.window_bits ? shape.window_bits : held;
     t.window_mask = (int32_t)(((uint32_t)1 << window) - 1);
     t.children = (int32_t*)memory_allocate(sizeof(int32_t) * 2 << window);
-    long_open(t.long_table, data, size);
+    take_long_table(t.long_table, data, size, shape.lent);
 }
 
 static void tree_close(MatchTree& t)
 {
     memory_free(t.head);
     memory_free(t.children);
-    memory_free(t.long_table.head);
+    long_close(t.long_table);
 }
 
 // Appends a copy to out when its length, cut at its distance, beats best.
@@ -633,6 +692,8 @@ static int tree_matches(MatchTree& t, int32_t pos, int cut, int32_t nice, Match*
 struct Encoder {
     const uint8_t* data;
     int32_t size;
+    int32_t begin;            // the first byte to encode: a segment's bytes
+                              // before it are there only to be copied from
     EncoderSettings settings;
     MatchFinder finder;       // the greedy and lazy parses
     MatchTree tree;           // the optimal parse
@@ -649,9 +710,9 @@ static const int32_t ProgressStep = 1 << 20;
 
 static inline void report_progress(Encoder& e, int32_t pos)
 {
-    if (e.progress && pos >= e.next_report) {
-        e.progress->encoded(pos, (int64_t)(e.sink.length + e.sink.count / 8));
-        e.next_report = pos + ProgressStep;
+    if (e.progress && pos - e.begin >= e.next_report) {
+        e.progress->encoded(pos - e.begin, (int64_t)(e.sink.length + e.sink.count / 8));
+        e.next_report = pos - e.begin + ProgressStep;
     }
 }
 
@@ -747,7 +808,7 @@ static bool later_is_better(const Choice& now, const Choice& later, int step)
 // cheaply than the current one.
 static void lazy_parse(Encoder& e)
 {
-    int32_t pos = 0;
+    int32_t pos = e.begin;
     while (pos < e.size) {
         report_progress(e, pos);
         finder_index_to(e.finder, pos + 1);
@@ -988,7 +1049,7 @@ static void optimal_parse(Encoder& e)
 {
     OptimalNodes nodes;
     nodes_open(nodes);
-    int32_t pos = 0;
+    int32_t pos = e.begin;
     while (pos < e.size) {
         report_progress(e, pos);
         pos = optimal_stretch(e, nodes, pos);
@@ -998,43 +1059,220 @@ static void optimal_parse(Encoder& e)
 
 // ---------------------------------------------------------------------------
 
-bool compress(const void* data, int32_t size, int level, String& out, EncoderProgress* progress)
+static int clamp_level(int level)
 {
-    if (size < 0 || (size > 0 && !data))
-        return false;
-    level = level < EncoderFastestLevel ? EncoderFastestLevel : level > EncoderBestLevel ? EncoderBestLevel : level;
-    Encoder e;
-    e.data = (const uint8_t*)data;
+    return level < EncoderFastestLevel ? EncoderFastestLevel : level > EncoderBestLevel ? EncoderBestLevel : level;
+}
+
+// Readies an encoder of the size bytes at data that encodes them from begin
+// on, with room in its sink for about as many bytes as it encodes.
+static void encoder_open(Encoder& e, const uint8_t* data, int32_t size, int32_t begin, int level,
+                         EncoderProgress* progress)
+{
+    e.data = data;
     e.size = size;
-    e.settings = encoder_settings[level];
-    e.literal_start = 0;
+    e.begin = begin;
+    e.settings = encoder_settings[clamp_level(level)];
+    e.literal_start = begin;
     e.run_start = e.run_end = 0;
     e.progress = progress;
     e.next_report = ProgressStep;
     e.sink = { nullptr, 0, 0, 0, 0 };
-    sink_reserve(e.sink, (size_t)size + (size_t)size / 16 + 64);
+    size_t encoded = (size_t)(size - begin);
+    sink_reserve(e.sink, encoded + encoded / 16 + 64);
+}
+
+// Enters the positions from the shape's near one up to the first to encode
+// into the tree, each as the parse enters the positions it passes, so that
+// the first copies of a segment find what lies before it.
+static void prime_tree(Encoder& e, int32_t near)
+{
+    int32_t period;
+    for (int32_t p = near; p < e.begin; ++p)
+        tree_insert(e.tree, p, e.settings.depth, e.settings.nice, nullptr, period);
+}
+
+// Appends the tokens of the bytes from begin to the end of the input to the
+// sink. The chains start at the shape's near position on their own: the
+// parse indexes every position up to the one it searches.
+static void encode_tokens(Encoder& e, const FinderShape& shape)
+{
+    if (e.settings.parse == ParseOptimal) {
+        tree_open(e.tree, e.data, e.size, shape);
+        prime_tree(e, shape.near);
+        optimal_parse(e);
+        tree_close(e.tree);
+    } else {
+        finder_open(e.finder, e.data, e.size, shape);
+        lazy_parse(e);
+        finder_close(e.finder);
+    }
+    flush_literals(e, e.size);
+}
+
+// Hands the sink's bytes to out; false, with them freed, when they are more
+// than a String holds.
+static bool sink_release(BitSink& sink, String& out)
+{
+    if (sink.length >= (size_t)All) {
+        memory_free(sink.bytes);
+        return false;
+    }
+    out.attach(sink.bytes, (int32_t)sink.length);
+    return true;
+}
+
+bool compress(const void* data, int32_t size, int level, String& out, EncoderProgress* progress)
+{
+    if (size < 0 || (size > 0 && !data))
+        return false;
+    Encoder e;
+    encoder_open(e, (const uint8_t*)data, size, 0, level, progress);
     sink_put(e.sink, CodecMagic, 32);
     sink_put(e.sink, (uint32_t)size, 32);
     if (size > 0) {
-        if (e.settings.parse == ParseOptimal) {
-            tree_open(e.tree, e.data, size, (uint32_t)e.settings.hash_bits, (uint32_t)e.settings.window_bits);
-            optimal_parse(e);
-            tree_close(e.tree);
-        } else {
-            finder_open(e.finder, e.data, size, (uint32_t)e.settings.hash_bits,
-                        (uint32_t)e.settings.window_bits);
-            lazy_parse(e);
-            finder_close(e.finder);
-        }
-        flush_literals(e, size);
+        FinderShape shape = { 0, (uint32_t)e.settings.hash_bits, (uint32_t)e.settings.window_bits, nullptr };
+        encode_tokens(e, shape);
     }
     sink_flush(e.sink);
-    if (e.sink.length >= (size_t)All) {
-        memory_free(e.sink.bytes);
-        return false;
+    return sink_release(e.sink, out);
+}
+
+// ---------------------------------------------------------------------------
+// Segments.
+
+// Each level's segments are 2^bits bytes long: long enough that the copies a
+// segment's start loses cost little (bench/README.md has the sizes), short
+// enough that a large block has segments for every thread.
+static const int segment_length_bits[EncoderBestLevel + 1] = { 23, 23, 23, 23, 23, 23, 23, 24, 25, 25 };
+
+// Level 6's chains reach the whole input; a segment's reach 32 MiB, so that
+// they fit in memory beside the other segments'. Reaching 16 MiB, as level
+// 5's do, made the large product's block 0.5 % larger than the whole
+// block's; 32 MiB, 0.3 %.
+static const uint32_t SegmentWindowBits = 25;
+
+// The tree's head table of levels 8 and 9 has 2^24 entries. A segment's tree
+// holds its history and its own bytes, 48 MiB at most, and 2^22 entries
+// found the same copies there on the benchmarks' inputs for a quarter of the
+// memory, which lets more segments be encoded at once.
+static const uint32_t SegmentHashBits = 22;
+
+SegmentPlan segment_plan(int level)
+{
+    const EncoderSettings& s = encoder_settings[clamp_level(level)];
+    uint32_t window = s.window_bits ? (uint32_t)s.window_bits : SegmentWindowBits;
+    return { (int32_t)1 << segment_length_bits[clamp_level(level)], (int32_t)1 << window };
+}
+
+// How a segment's finder or tree is made. A block of one segment is encoded
+// as compress encodes it; of several, with a smaller head table.
+static FinderShape segment_shape(const EncoderSettings& s, const SegmentPlan& plan, int32_t start, int32_t size,
+                                 LongTable* lent)
+{
+    FinderShape shape;
+    shape.near = start - (start < plan.history ? start : plan.history);
+    bool several = size > plan.length;
+    shape.hash_bits = several && (uint32_t)s.hash_bits > SegmentHashBits ? SegmentHashBits : (uint32_t)s.hash_bits;
+    shape.window_bits = s.window_bits ? (uint32_t)s.window_bits : SegmentWindowBits;
+    shape.lent = lent;
+    return shape;
+}
+
+PrefixTable::PrefixTable(const void* data, int32_t size) : table_(new LongTable), reached_(0)
+{
+    long_open(*table_, (const uint8_t*)data, size);
+}
+
+PrefixTable::PrefixTable(const PrefixTable& other) : table_(new LongTable(*other.table_)), reached_(other.reached_)
+{
+    size_t bytes = sizeof(uint64_t) << (64 - other.table_->shift);
+    table_->head = (uint64_t*)memory_allocate(bytes);
+    memcpy(table_->head, other.table_->head, bytes);
+}
+
+PrefixTable::~PrefixTable()
+{
+    memory_free(table_->head);
+    delete table_;
+}
+
+void PrefixTable::copy_from(const PrefixTable& other)
+{
+    if (other.table_->shift != table_->shift) {
+        memory_free(table_->head);
+        table_->head = (uint64_t*)memory_allocate(sizeof(uint64_t) << (64 - other.table_->shift));
     }
-    out.attach(e.sink.bytes, (int32_t)e.sink.length);
+    uint64_t* head = table_->head;
+    *table_ = *other.table_;
+    table_->head = head;
+    memcpy(head, other.table_->head, sizeof(uint64_t) << (64 - other.table_->shift));
+    reached_ = other.reached_;
+}
+
+// The encoder of the whole block takes in a position only once it searches
+// one at least 8 bytes before the end. Many positions at once are entered
+// with each one's slot requested from memory some positions before, which
+// made this twice as fast.
+void PrefixTable::advance(int32_t position)
+{
+    if (position <= reached_)
+        return;
+    LongTable& t = *table_;
+    int32_t last = t.size - 8;
+    int32_t stop = position < last ? position : last;
+    const int32_t ahead = 16 * LongStride;
+    for (; t.next + ahead < stop; t.next += LongStride) {
+        __builtin_prefetch(&t.head[long_hash_at(t, t.next + ahead)], 1);
+        uint64_t tag = word_at(t.data + t.next + 4);
+        t.head[long_hash_at(t, t.next)] = tag << 32 | (uint32_t)t.next;
+    }
+    long_enter_to(t, stop);
+    reached_ = position;
+}
+
+int32_t PrefixTable::reached() const
+{
+    return reached_;
+}
+
+bool compress_segment(const void* data, int32_t size, int32_t start, int32_t end, int level,
+                      const SegmentPlan& plan, PrefixTable& prefixes, SegmentStream& out,
+                      EncoderProgress* progress)
+{
+    const LongTable& t = *prefixes.table_;
+    if (size < 0 || start < 0 || end < start || end > size || (size > 0 && !data) || plan.length < 1
+        || plan.history < 0 || t.data != (const uint8_t*)data || t.size != size || prefixes.reached_ != start)
+        return false;
+    Encoder e;
+    encoder_open(e, (const uint8_t*)data, end, start, level, progress);
+    if (end > start)
+        encode_tokens(e, segment_shape(e.settings, plan, start, size, prefixes.table_));
+    prefixes.reached_ = end;
+    int64_t bits = (int64_t)e.sink.length * 8 + e.sink.count;
+    sink_flush(e.sink);
+    if (!sink_release(e.sink, out.bytes))
+        return false;
+    out.bits = bits;
     return true;
+}
+
+int64_t segment_encoder_memory(int level, const SegmentPlan& plan, int32_t size)
+{
+    const EncoderSettings& s = encoder_settings[clamp_level(level)];
+    FinderShape shape = segment_shape(s, plan, plan.history, size, nullptr);
+    int64_t held = (int64_t)plan.history + plan.length;
+    held = held < size ? held : size;
+    uint32_t held_bits = bit_length((uint64_t)held + LookAhead);
+    uint32_t hash = held_bits > shape.hash_bits ? shape.hash_bits : held_bits < 12 ? 12 : held_bits;
+    uint32_t window = shape.window_bits < held_bits ? shape.window_bits : held_bits;
+    int64_t bytes = ((int64_t)sizeof(int32_t) << hash) + ((int64_t)sizeof(uint64_t) << long_bits(size));
+    bytes += plan.length + plan.length / 16 + 64;
+    if (s.parse == ParseOptimal)
+        bytes += ((int64_t)2 * sizeof(int32_t) << window) + 6 * sizeof(int32_t) * ((int64_t)OptimalStretch + 1);
+    else
+        bytes += (int64_t)sizeof(int32_t) << window;
+    return bytes;
 }
 
 String compress(const String& input, int level)

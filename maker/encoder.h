@@ -1,9 +1,9 @@
 // The archive maker's compressor: blocks in the format that archive/codec.h decodes.
 #pragma once
 
-#include <stdint.h>
+#include "core/string.h"
 
-class String;
+#include <stdint.h>
 
 // Compression levels. Every level searches the input made so far in two ways
 // (the format's window is unbounded): hash chains (levels 1 to 6) or a binary
@@ -58,3 +58,73 @@ bool compress(const void* data, int32_t size, int level, String& out, EncoderPro
 
 // As above for the whole of input; an empty String on failure.
 String compress(const String& input, int level = EncoderDefaultLevel);
+
+// ---------------------------------------------------------------------------
+// A block in segments. The bit stream has no state but its position, so a
+// block's bytes can be cut into segments whose streams, each encoded on its
+// own, joined bit for bit after the header, decode as one block. A segment's
+// copies reach back over its start: through the chains or the tree over the
+// history before it, and through the table of 8-byte prefixes of every byte
+// before it, which each segment takes over from where the one before it
+// started, as the encoder of the whole block would have it there. The cuts
+// depend only on the level and the block's size, so the joined stream is the
+// same however many segments are encoded at once.
+
+// The segments of a level: length bytes each (the last one shorter), and the
+// history bytes before each that its chains or tree hold, the level's window
+// (32 MiB for level 6, whose window is the whole input).
+struct SegmentPlan {
+    int32_t length;
+    int32_t history;
+};
+
+SegmentPlan segment_plan(int level);
+
+// One segment's stream: bits bits, lowest first, in bytes whose last one has
+// its unused high bits 0.
+struct SegmentStream {
+    String bytes;
+    int64_t bits = 0;
+};
+
+struct LongTable;
+
+// The table of 8-byte prefixes of a block of size bytes at data, holding the
+// positions before the one it has reached as the encoder of the whole block
+// holds them when it gets there. Copies are independent tables.
+class PrefixTable {
+public:
+    PrefixTable(const void* data, int32_t size);
+    PrefixTable(const PrefixTable& other);
+    PrefixTable& operator=(const PrefixTable&) = delete;
+    ~PrefixTable();
+
+    // Becomes a copy of other, a table of the same block, reusing its memory.
+    void copy_from(const PrefixTable& other);
+    // Takes in the positions up to position; one before the position reached
+    // changes nothing.
+    void advance(int32_t position);
+    int32_t reached() const;
+
+private:
+    friend bool compress_segment(const void* data, int32_t size, int32_t start, int32_t end, int level,
+                                 const SegmentPlan& plan, PrefixTable& prefixes, SegmentStream& out,
+                                 EncoderProgress* progress);
+    LongTable* table_;
+    int32_t reached_;
+};
+
+// Encodes the bytes from start to end of the block of size bytes at data as
+// one of its segments, searching
+// the plan's history before start and every earlier byte through prefixes,
+// a table of this block that has reached start and goes on to take in the
+// segment's positions. False, with out unchanged, when the arguments do not
+// fit together or the stream would exceed the largest String. progress
+// hears of the segment's bytes alone.
+bool compress_segment(const void* data, int32_t size, int32_t start, int32_t end, int level,
+                      const SegmentPlan& plan, PrefixTable& prefixes, SegmentStream& out,
+                      EncoderProgress* progress = nullptr);
+
+// About the bytes of memory the encoder of one segment holds at once, its
+// copy of the prefix table included, for a block of size bytes.
+int64_t segment_encoder_memory(int level, const SegmentPlan& plan, int32_t size);

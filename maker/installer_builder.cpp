@@ -14,6 +14,7 @@
 #include "maker/payload_writer.h"
 #include "maker/pe_section.h"
 #include "maker/script_writer.h"
+#include "maker/worker_threads.h"
 
 // The fields that come from the files and the output rather than the
 // project, unless the project gives them.
@@ -44,11 +45,16 @@ static bool build_parts(Project& project, const BuildSettings& settings, int lev
     int64_t newest = -1;
     String block;
     if (!collect_files(project, epoch, files, newest, error, settings.progress)
-        || !write_data_block(files, block, parts.file_sizes, error)
-        || !store_data_block(block, has_flag(project.script.product_flags, CompressedData), level,
-                             parts.stored_data, error, settings.progress))
+        || !write_data_block(files, block, parts.file_sizes, error))
         return false;
+    // The block holds the files' bytes now; freeing them first keeps the
+    // product's bytes in memory once, not twice, while it is compressed.
     file_count = files.count();
+    files.clear();
+    int threads = settings.threads > 0 ? settings.threads : machine_threads();
+    if (!store_data_block(block, has_flag(project.script.product_flags, CompressedData), level, threads,
+                          parts.stored_data, error, settings.progress))
+        return false;
     fill_in_script(project, settings, parts.stored_data, newest);
     parts.volume_serial = project.script.volume_serial;
     if (!project.reserved_block_given)

@@ -23,6 +23,7 @@ struct BuildSettings {
     String output_path;            // the installer's path; its stem names the volumes by default
     int level = -1;                // compression level; -1: the project's, else EncoderDefaultLevel
     int64_t volume_size = -1;      // at most this many bytes per file; -1: the project's; 0: no volumes
+    int threads = 0;               // threads that compress the data block; 0: one per processor
     BuildProgress* progress = nullptr;  // hears of the files read and the compression; may be null
 };
 
@@ -32,7 +33,7 @@ struct BuildSettings {
 // data block's checksum, and UninstallerTime to SOURCE_DATE_EPOCH when that
 // is set, else to the newest file's time; with SOURCE_DATE_EPOCH no file
 // time lies after it. The same project, files, stub and settings always give
-// the same bytes. With a volume size, the installer holds as much of the
+// the same bytes, whatever the number of threads. With a volume size, the installer holds as much of the
 // data block as keeps its size within it and each volume file holds at most
 // that many bytes. False, with error set, when anything cannot be built.
 bool build_installer(Project& project, const String& stub, const BuildSettings& settings, BuiltInstaller& out,

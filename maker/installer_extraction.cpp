@@ -10,6 +10,7 @@
 #include "maker/host_files.h"
 #include "maker/maker_record.h"
 #include "maker/script_writer.h"
+#include "maker/worker_threads.h"
 
 #include <string.h>
 
@@ -27,7 +28,9 @@ static bool level_reproduces(const InstallerInspection& in, const String& script
     bool compressed = has_flag(in.script.product_flags, CompressedData);
     if (!compressed && !data_matches)
         return false;
-    if (!store_data_block(block, compressed, level, stored, error))
+    // The block is the same whatever the number of threads, so trying a
+    // level uses every processor.
+    if (!store_data_block(block, compressed, level, machine_threads(), stored, error))
         return false;
     data_matches = stored.length() == f.data_block_size && archive_checksum(stored) == f.data_block_checksum;
     return data_matches;

@@ -24,7 +24,7 @@ enum ExitCode : int {
 
 static const char usage[] =
     "usage: qpkmake build PROJECT [-o SETUP.EXE] [--stub STUB | --engine win32|win64] [--level N]\n"
-    "                             [--volume-size N|0] [-D NAME=VALUE]... [-q] [--werror]\n"
+    "                             [--volume-size N|0] [--threads N] [-D NAME=VALUE]... [-q] [--werror]\n"
     "       qpkmake list [--json] SETUP.EXE\n"
     "       qpkmake verify SETUP.EXE\n"
     "       qpkmake extract SETUP.EXE DIR [-q]\n"
@@ -34,8 +34,14 @@ static const char usage[] =
     "-q prints errors only; --werror makes the project's warnings errors.\n"
     "--engine picks the engine build: win32 (the default) or win64 (the native registry view\n"
     "and Program Files of 64-bit Windows).\n"
+    "--threads N (or -j N) compresses on N threads, by default one per processor; the\n"
+    "installer is the same bytes whatever N is.\n"
     "Exit codes: 0 success; 1 usage error; 2 the project or its files are wrong (build)\n"
     "or the installer is damaged (list, verify, extract).\n";
+
+// The most threads --threads takes: more than any machine the maker runs on
+// has, and few enough that a mistyped number does not start thousands.
+static const int MaxThreads = 1024;
 
 static int fail_usage(const char* why)
 {
@@ -97,6 +103,10 @@ static bool parse_valued_option(const char* a, const char* value, BuildArguments
         if (!parse_number(String(value), EncoderFastestLevel, EncoderBestLevel, n))
             return refuse(error, "--level takes a number from 1 to 9");
         args.settings.level = (int)n;
+    } else if (strcmp(a, "--threads") == 0 || strcmp(a, "-j") == 0) {
+        if (!parse_number(String(value), 1, MaxThreads, n))
+            return refuse(error, String::formatted("%s takes a number of threads from 1 to %d", a, MaxThreads).c_str());
+        args.settings.threads = (int)n;
     } else if (strcmp(a, "--volume-size") == 0) {
         if (!parse_number(String(value), 0, 0x7FFFFFFF, n) || (n > 0 && n < 4096))
             return refuse(error, "--volume-size takes a number of bytes from 4096 on, or 0 for no volumes");
@@ -108,7 +118,7 @@ static bool parse_valued_option(const char* a, const char* value, BuildArguments
 
 static bool parse_build_arguments(int argc, char** argv, BuildArguments& args, String& error)
 {
-    const char* valued[] = { "-o", "--stub", "--engine", "--level", "--volume-size", "-D" };
+    const char* valued[] = { "-o", "--stub", "--engine", "--level", "--volume-size", "--threads", "-j", "-D" };
     for (int i = 2; i < argc; ++i) {
         const char* a = argv[i];
         bool takes_value = false;

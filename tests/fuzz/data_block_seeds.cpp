@@ -93,7 +93,7 @@ int main(int argc, char** argv)
     }
     String block, compressed, error;
     Vector<int32_t> sizes;
-    if (!write_data_block(seed_files(), block, sizes, error) || !store_data_block(block, true, 6, compressed, error)) {
+    if (!write_data_block(seed_files(), block, sizes, error) || !store_data_block(block, true, 6, 1, compressed, error)) {
         fprintf(stderr, "data_block_seeds: %s\n", error.c_str());
         return 1;
     }

@@ -65,7 +65,7 @@ TEST(DataBlockWriter, EngineReadsEveryRecordBack)
     for (bool compressed : { false, true }) {
         SCOPED_TRACE(compressed ? "compressed" : "plain");
         String stored;
-        ASSERT_TRUE(store_data_block(block, compressed, 6, stored, error)) << error.c_str();
+        ASSERT_TRUE(store_data_block(block, compressed, 6, 2, stored, error)) << error.c_str();
         InstallerParts parts;
         parts.section.set(stored.c_str(), stored.length());
         parts.header.fields.payload_length = stored.length();

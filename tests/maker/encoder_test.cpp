@@ -3,6 +3,7 @@
 
 #include "archive/codec.h"
 #include "core/string.h"
+#include "tests/maker/encoder_samples.h"
 
 #include <gtest/gtest.h>
 
@@ -11,120 +12,7 @@
 
 namespace {
 
-// A small deterministic generator (xorshift64*), so that every run tests the
-// same bytes.
-class Random {
-public:
-    explicit Random(uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 1) {}
-    uint64_t next()
-    {
-        state_ ^= state_ >> 12;
-        state_ ^= state_ << 25;
-        state_ ^= state_ >> 27;
-        return state_ * 0x2545F4914F6CDD1Dull;
-    }
-    uint32_t below(uint32_t n) { return (uint32_t)(next() % n); }
-
-private:
-    uint64_t state_;
-};
-
-String random_bytes(int32_t size, uint64_t seed)
-{
-    Random r(seed);
-    String s;
-    s.set_length(size);
-    for (int32_t i = 0; i < size; ++i)
-        s.data()[i] = (char)r.next();
-    return s;
-}
-
-// The generators below fill a String of the final length in place: growing
-// it byte by byte would reallocate it again and again.
-
-// Runs of one byte, 1 to 600 long, with a few long ones.
-String runs(int32_t size, uint64_t seed)
-{
-    Random r(seed);
-    String s;
-    s.set_length(size);
-    for (int32_t i = 0; i < size;) {
-        int32_t n = r.below(8) == 0 ? 1 + (int32_t)r.below(5000) : 1 + (int32_t)r.below(600);
-        char c = (char)r.below(4);
-        for (; n > 0 && i < size; --n)
-            s.data()[i++] = c;
-    }
-    return s;
-}
-
-// Patterns of period 1 to 40, each repeated for a while, with rare changes.
-String periodic(int32_t size, uint64_t seed)
-{
-    Random r(seed);
-    String s;
-    s.set_length(size);
-    for (int32_t i = 0; i < size;) {
-        String unit = random_bytes(1 + (int32_t)r.below(40), r.next());
-        int32_t stretch = 1 + (int32_t)r.below(3000);
-        for (int32_t j = 0; j < stretch && i < size; ++j) {
-            char c = unit.char_at(j % unit.length());
-            s.data()[i++] = r.below(500) == 0 ? (char)r.next() : c;
-        }
-    }
-    return s;
-}
-
-// Words from a small vocabulary in sentences and lines, like prose.
-String text_like(int32_t size, uint64_t seed)
-{
-    static const char* words[] = {
-        "the", "of", "and", "to", "a", "in", "is", "that", "for", "it", "as", "with", "was",
-        "on", "be", "by", "this", "are", "or", "license", "program", "software", "free",
-        "copy", "source", "code", "work", "terms", "conditions", "distribute", "modify",
-        "version", "General", "Public", "covered", "object", "form", "installation",
-    };
-    const int count = (int)(sizeof words / sizeof words[0]);
-    Random r(seed);
-    String s;
-    s.set_length(size);
-    int32_t line = 0;
-    int32_t i = 0;
-    auto put = [&](const char* text) {
-        for (; *text && i < size; ++text)
-            s.data()[i++] = *text;
-    };
-    while (i < size) {
-        const char* w = words[r.below(count) * r.below(count) / count];    // skewed to the front
-        put(w);
-        line += (int32_t)strlen(w) + 1;
-        if (r.below(12) == 0)
-            put(". ");
-        if (line > 70) {
-            put("\r\n");
-            line = 0;
-        } else {
-            put(" ");
-        }
-    }
-    return s;
-}
-
-// The first max bytes of a file, or an empty String when it cannot be read.
-String file_bytes(const char* path, int32_t max)
-{
-    String s;
-    FILE* f = fopen(path, "rb");
-    if (!f)
-        return s;
-    s.set_length(max);
-    size_t got = fread(s.data(), 1, (size_t)max, f);
-    fclose(f);
-    s.truncate((int32_t)got);
-    return s;
-}
-
-// Walks the tokens of a block as the decoder reads them and records what it
-// sees; false when the stream is not well formed.
+// What the tokens of a block are; false when the stream is not well formed.
 struct TokenCounts {
     int32_t literal_runs = 0;
     int32_t copies = 0;
@@ -132,61 +20,19 @@ struct TokenCounts {
     int32_t overlapping_copies = 0;
 };
 
-class TokenWalk {
-public:
-    explicit TokenWalk(const String& block) : block_(block), pos_(64) {}
-    bool walk(TokenCounts& counts)
-    {
-        int64_t want = (int32_t)block_.int32_at(4);
-        int64_t made = 0;
-        while (made < want) {
-            if (!bit()) {
-                int64_t count = number(2, 2) + 1;
-                pos_ += 8 * count;
-                made += count;
-                counts.literal_runs++;
-                continue;
-            }
-            if (!bit()) {
-                int64_t length = number(2, 1) + 4;
-                int64_t distance = number(12, 2) + 4;
-                if (length > distance)
-                    counts.overlapping_copies++;
-                if (distance > made)
-                    return false;
-                made += length;
-                counts.copies++;
-            } else {
-                pos_ += 8;
-                made += number(1, 1) + 3;
-                counts.repeats++;
-            }
-        }
-        return made == want && pos_ <= 8 * (int64_t)block_.length();
+bool count_tokens(const String& block, TokenCounts& counts)
+{
+    std::vector<Token> tokens;
+    if (!TokenWalk(block).walk(tokens))
+        return false;
+    for (const Token& t : tokens) {
+        counts.literal_runs += t.kind == Token::Literals;
+        counts.copies += t.kind == Token::Copy;
+        counts.repeats += t.kind == Token::Repeat;
+        counts.overlapping_copies += t.kind == Token::Copy && t.length > t.distance;
     }
-
-private:
-    int bit()
-    {
-        int64_t byte = pos_ / 8;
-        int b = byte < block_.length() ? (unsigned char)block_.char_at((int32_t)byte) >> (pos_ % 8) & 1 : 0;
-        ++pos_;
-        return b;
-    }
-    int64_t number(int base, int step)
-    {
-        int k = 0;
-        while (bit())
-            ++k;
-        int width = base + k * step > 32 ? 32 : base + k * step;
-        int64_t v = 0;
-        for (int i = 0; i < width; ++i)
-            v |= (int64_t)bit() << i;
-        return v;
-    }
-    const String& block_;
-    int64_t pos_;
-};
+    return true;
+}
 
 void expect_round_trip(const String& input, int level)
 {
@@ -197,7 +43,7 @@ void expect_round_trip(const String& input, int level)
     ASSERT_EQ(input.length(), out.length());
     EXPECT_EQ(0, memcmp(input.c_str(), out.c_str(), (size_t)input.length())) << "level " << level;
     TokenCounts counts;
-    EXPECT_TRUE(TokenWalk(block).walk(counts));
+    EXPECT_TRUE(count_tokens(block, counts));
     EXPECT_EQ(0, counts.overlapping_copies);
 }
 
@@ -254,7 +100,7 @@ TEST(Encoder, RunsBecomeRepeatTokens)
     for (int level = EncoderFastestLevel; level <= EncoderBestLevel; ++level) {
         String block = compress(input, level);
         TokenCounts counts;
-        ASSERT_TRUE(TokenWalk(block).walk(counts));
+        ASSERT_TRUE(count_tokens(block, counts));
         EXPECT_EQ(1, counts.repeats) << "level " << level;
         EXPECT_EQ(0, counts.copies) << "level " << level;
         EXPECT_LT(block.length(), 32) << "level " << level;
@@ -291,22 +137,6 @@ TEST(Encoder, HigherLevelsAreNotLargerOnText)
         EXPECT_LT(compress(input, EncoderBestLevel).length(), standard);
         EXPECT_LT(standard, fastest);
     }
-}
-
-// Random bytes in which no byte equals the one before, so that no repeat
-// token pays for itself.
-String unrepeated_bytes(int32_t size, uint64_t seed)
-{
-    Random r(seed);
-    String s;
-    s.set_length(size);
-    for (int32_t i = 0; i < size; ++i) {
-        char c = (char)r.next();
-        while (i > 0 && c == s.char_at(i - 1))
-            c = (char)r.next();
-        s.data()[i] = c;
-    }
-    return s;
 }
 
 // The bits of V(base, step) with its shortest prefix.

@@ -250,6 +250,8 @@ class Commands(unittest.TestCase):
             (["build"], 1, b"build needs a project file"),
             (["build", warned, "--level", "12"], 1, b"--level"),
             (["build", warned, "-D", "=x"], 1, b"-D takes NAME=VALUE"),
+            (["build", warned, "--threads", "0"], 1, b"--threads takes a number of threads from 1"),
+            (["build", warned, "-j", "all"], 1, b"-j takes a number of threads from 1"),
             (["list"], 1, b"usage"),
             (["extract", warned], 1, b"usage"),
             (["build", broken, "--stub", self.stub, "-o", setup], 2, b"project.qpk:3: unknown flag"),
@@ -271,6 +273,43 @@ class Commands(unittest.TestCase):
         self.assertEqual((done.stdout, done.stderr), (b"", b""))
         usage = self.ok("--help").stdout
         self.assertIn(b"Exit codes: 0 success; 1 usage error; 2", usage)
+
+    def write_large_product(self, folder):
+        """About 20 MB in 40 files, more than two segments of the default
+        level and one of level 7: random bytes, which do not compress, and
+        text, with the first file packed again near the end, so that copies
+        reach back over seams from far away."""
+        os.makedirs(folder)
+        rng = random.Random(11)
+        words = [bytes(rng.choice(b"abcdefghij") for _ in range(rng.randint(2, 9))) for _ in range(400)]
+        lines = []
+        for i in range(40):
+            if i == 38:
+                data = open(os.path.join(folder, "f00.bin"), "rb").read()
+            elif i % 2:
+                data = rng.randbytes(500000)
+            else:
+                data = b" ".join(rng.choice(words) for _ in range(90000))[:500000]
+            open(os.path.join(folder, "f%02d.bin" % i), "wb").write(data)
+            lines.append(b"f%02d.bin" % i)
+        return self.write_project(folder, b"[Product]\nName = Large\n[Files]\n" + b"\n".join(lines) + b"\n")
+
+    def test_any_number_of_threads_gives_the_same_installer(self):
+        """A product of several segments built on 1 thread and on 8 (and on 3
+        with -j), at the default level and at level 7, whose finders differ:
+        the same bytes, and the installer is sound."""
+        project = self.write_large_product(self.path("large"))
+        for level in ([], ["--level", "7"]):
+            with self.subTest(level=level):
+                built = {}
+                for threads in (["--threads", "1"], ["--threads", "8"], ["-j", "3"]):
+                    folder = self.path("threads", "%s-%s" % ("".join(level), "".join(threads)))
+                    installer = os.path.join(folder, "setup.exe")
+                    self.ok("build", project, "-o", installer, "--stub", self.stub, "-q", *(level + threads))
+                    built[" ".join(threads)] = installer_files(folder)
+                    self.ok("verify", installer)
+                self.assertEqual(built["--threads 1"], built["--threads 8"])
+                self.assertEqual(built["--threads 1"], built["-j 3"])
 
     def test_limits_of_old_windows_warn_and_fail_under_werror(self):
         """A licence longer than the edit control of Windows 95 and 98 shows
