@@ -1266,7 +1266,7 @@ void PrefixTable::copy_from(const PrefixTable& other)
 // The encoder of the whole block takes in a position only once it searches
 // one at least 8 bytes before the end. Many positions at once are entered
 // with each one's slot requested from memory some positions before, which
-// made this twice as fast.
+// made this a fifth faster.
 void PrefixTable::advance(int32_t position)
 {
     if (position <= reached_)
