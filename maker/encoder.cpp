@@ -230,6 +230,8 @@ struct MatchFinder {
     // -1. Without a window the ring has an entry for every position.
     int32_t* chain;
     int32_t chain_mask;
+    bool shared_chain;  // a segment's chains of the whole block, made before
+                        // and only read: nothing is left to index
     uint32_t shift;     // 32 - hash bits
     int32_t next;       // the first position not yet indexed or skipped
     LongTable long_table;
@@ -288,6 +290,7 @@ struct FinderShape {
     uint32_t hash_bits;
     uint32_t window_bits;
     LongTable* lent;
+    const int32_t* chain;    // chains of the whole input made before, or null
 };
 
 // The long table lent to a finder searches only as far as its input goes.
@@ -339,12 +342,19 @@ static void finder_open(MatchFinder& f, const uint8_t* data, int32_t size, const
     bits = bits < 12 ? 12 : bits;
     f.data = data;
     f.size = size;
+    f.shared_chain = shape.chain != nullptr;
+    bits = f.shared_chain ? 12 : bits;
     f.head = (int32_t*)memory_allocate(sizeof(int32_t) << bits);
     memset(f.head, 0xFF, sizeof(int32_t) << bits);
-    size_t entries = chain_entries(size, shape, f.chain_mask);
-    f.chain = (int32_t*)memory_allocate(sizeof(int32_t) * entries);
     f.shift = 32 - bits;
     f.next = shape.near;
+    if (f.shared_chain) {
+        f.chain = (int32_t*)shape.chain;
+        f.chain_mask = 0x7FFFFFFF;
+        f.next = size;
+    } else {
+        f.chain = (int32_t*)memory_allocate(sizeof(int32_t) * chain_entries(size, shape, f.chain_mask));
+    }
     take_long_table(f.long_table, data, size, shape.lent);
 }
 
@@ -359,7 +369,8 @@ static inline bool chain_holds(const MatchFinder& f, int32_t distance)
 static void finder_close(MatchFinder& f)
 {
     memory_free(f.head);
-    memory_free(f.chain);
+    if (!f.shared_chain)
+        memory_free(f.chain);
     long_close(f.long_table);
 }
 
@@ -1131,7 +1142,7 @@ bool compress(const void* data, int32_t size, int level, String& out, EncoderPro
     sink_put(e.sink, CodecMagic, 32);
     sink_put(e.sink, (uint32_t)size, 32);
     if (size > 0) {
-        FinderShape shape = { 0, (uint32_t)e.settings.hash_bits, (uint32_t)e.settings.window_bits, nullptr };
+        FinderShape shape = { 0, (uint32_t)e.settings.hash_bits, (uint32_t)e.settings.window_bits, nullptr, nullptr };
         encode_tokens(e, shape);
     }
     sink_flush(e.sink);
@@ -1146,12 +1157,6 @@ bool compress(const void* data, int32_t size, int level, String& out, EncoderPro
 // enough that a large block has segments for every thread.
 static const int segment_length_bits[EncoderBestLevel + 1] = { 23, 23, 23, 23, 23, 23, 23, 24, 25, 25 };
 
-// Level 6's chains reach the whole input; a segment's reach 32 MiB, so that
-// they fit in memory beside the other segments'. Reaching 16 MiB, as level
-// 5's do, made the large product's block 0.5 % larger than the whole
-// block's; 32 MiB, 0.3 %.
-static const uint32_t SegmentWindowBits = 25;
-
 // The tree's head table of levels 8 and 9 has 2^24 entries. A segment's tree
 // holds its history and its own bytes, 48 MiB at most, and 2^22 entries
 // found the same copies there on the benchmarks' inputs for a quarter of the
@@ -1161,22 +1166,70 @@ static const uint32_t SegmentHashBits = 22;
 SegmentPlan segment_plan(int level)
 {
     const EncoderSettings& s = encoder_settings[clamp_level(level)];
-    uint32_t window = s.window_bits ? (uint32_t)s.window_bits : SegmentWindowBits;
-    return { (int32_t)1 << segment_length_bits[clamp_level(level)], (int32_t)1 << window };
+    int32_t history = s.window_bits ? (int32_t)1 << s.window_bits : 0x7FFFFFFF;
+    return { (int32_t)1 << segment_length_bits[clamp_level(level)], history };
 }
 
 // How a segment's finder or tree is made. A block of one segment is encoded
-// as compress encodes it; of several, with a smaller head table.
+// as compress encodes it; of several, with a smaller head table, and at the
+// levels whose chains reach the whole input, with the block's chains.
 static FinderShape segment_shape(const EncoderSettings& s, const SegmentPlan& plan, int32_t start, int32_t size,
-                                 LongTable* lent)
+                                 LongTable* lent, const int32_t* chain)
 {
     FinderShape shape;
     shape.near = start - (start < plan.history ? start : plan.history);
     bool several = size > plan.length;
     shape.hash_bits = several && (uint32_t)s.hash_bits > SegmentHashBits ? SegmentHashBits : (uint32_t)s.hash_bits;
-    shape.window_bits = s.window_bits ? (uint32_t)s.window_bits : SegmentWindowBits;
+    shape.window_bits = (uint32_t)s.window_bits;
     shape.lent = lent;
+    shape.chain = several ? chain : nullptr;
     return shape;
+}
+
+// The chains of a whole block are made as the chains of one finder of all
+// of it are, with every position entered: the parse of the whole block
+// leaves the inside of long runs out, which a segment cannot know of the
+// segments before it.
+BlockChains::BlockChains(const void* data, int32_t size, int level)
+    : chain_(nullptr), data_(data), size_(size), level_(clamp_level(level))
+{
+    if (memory(level, size) == 0 || size < CodecMinCopy)
+        return;
+    const EncoderSettings& s = encoder_settings[level_];
+    chain_ = (int32_t*)memory_allocate(sizeof(int32_t) * (size_t)size);
+    FinderShape shape = { 0, (uint32_t)s.hash_bits, 0, nullptr, nullptr };
+    MatchFinder f;
+    finder_open(f, (const uint8_t*)data, size, shape);
+    memory_free(f.chain);
+    f.chain = chain_;
+    for (int32_t pos = 0; pos < size - 3; ++pos) {
+        uint32_t h = hash_at(f, pos);
+        f.chain[pos] = f.head[h];
+        f.head[h] = pos;
+    }
+    // The last three positions have no 4 bytes and start no chain.
+    for (int32_t pos = size - 3; pos < size; ++pos)
+        f.chain[pos] = -1;
+    f.shared_chain = true;
+    finder_close(f);
+}
+
+BlockChains::~BlockChains()
+{
+    memory_free(chain_);
+}
+
+int64_t BlockChains::memory(int level, int32_t size)
+{
+    const EncoderSettings& s = encoder_settings[clamp_level(level)];
+    return s.parse != ParseOptimal && s.window_bits == 0 ? (int64_t)sizeof(int32_t) * size : 0;
+}
+
+bool BlockChains::serve(const void* data, int32_t size, int level, const SegmentPlan& plan) const
+{
+    if (size <= plan.length || memory(level, size) == 0 || size < CodecMinCopy)
+        return true;
+    return chain_ && data_ == data && size_ == size && level_ == clamp_level(level);
 }
 
 PrefixTable::PrefixTable(const void* data, int32_t size) : table_(new LongTable), reached_(0)
@@ -1213,7 +1266,7 @@ void PrefixTable::copy_from(const PrefixTable& other)
 // The encoder of the whole block takes in a position only once it searches
 // one at least 8 bytes before the end. Many positions at once are entered
 // with each one's slot requested from memory some positions before, which
-// made this twice as fast.
+// made this a fifth faster.
 void PrefixTable::advance(int32_t position)
 {
     if (position <= reached_)
@@ -1237,17 +1290,18 @@ int32_t PrefixTable::reached() const
 }
 
 bool compress_segment(const void* data, int32_t size, int32_t start, int32_t end, int level,
-                      const SegmentPlan& plan, PrefixTable& prefixes, SegmentStream& out,
+                      const SegmentPlan& plan, PrefixTable& prefixes, const BlockChains& chains, SegmentStream& out,
                       EncoderProgress* progress)
 {
     const LongTable& t = *prefixes.table_;
     if (size < 0 || start < 0 || end < start || end > size || (size > 0 && !data) || plan.length < 1
-        || plan.history < 0 || t.data != (const uint8_t*)data || t.size != size || prefixes.reached_ != start)
+        || plan.history < 0 || t.data != (const uint8_t*)data || t.size != size || prefixes.reached_ != start
+        || !chains.serve(data, size, level, plan))
         return false;
     Encoder e;
     encoder_open(e, (const uint8_t*)data, end, start, level, progress);
     if (end > start)
-        encode_tokens(e, segment_shape(e.settings, plan, start, size, prefixes.table_));
+        encode_tokens(e, segment_shape(e.settings, plan, start, size, prefixes.table_, chains.chain_));
     prefixes.reached_ = end;
     int64_t bits = (int64_t)e.sink.length * 8 + e.sink.count;
     sink_flush(e.sink);
@@ -1260,7 +1314,7 @@ bool compress_segment(const void* data, int32_t size, int32_t start, int32_t end
 int64_t segment_encoder_memory(int level, const SegmentPlan& plan, int32_t size)
 {
     const EncoderSettings& s = encoder_settings[clamp_level(level)];
-    FinderShape shape = segment_shape(s, plan, plan.history, size, nullptr);
+    FinderShape shape = segment_shape(s, plan, plan.history, size, nullptr, nullptr);
     int64_t held = (int64_t)plan.history + plan.length;
     held = held < size ? held : size;
     uint32_t held_bits = bit_length((uint64_t)held + LookAhead);

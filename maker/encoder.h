@@ -72,7 +72,7 @@ String compress(const String& input, int level = EncoderDefaultLevel);
 
 // The segments of a level: length bytes each (the last one shorter), and the
 // history bytes before each that its chains or tree hold, the level's window
-// (32 MiB for level 6, whose window is the whole input).
+// (all of the block before it at level 6, whose window is the whole input).
 struct SegmentPlan {
     int32_t length;
     int32_t history;
@@ -88,6 +88,7 @@ struct SegmentStream {
 };
 
 struct LongTable;
+class BlockChains;
 
 // The table of 8-byte prefixes of a block of size bytes at data, holding the
 // positions before the one it has reached as the encoder of the whole block
@@ -108,22 +109,53 @@ public:
 
 private:
     friend bool compress_segment(const void* data, int32_t size, int32_t start, int32_t end, int level,
-                                 const SegmentPlan& plan, PrefixTable& prefixes, SegmentStream& out,
-                                 EncoderProgress* progress);
+                                 const SegmentPlan& plan, PrefixTable& prefixes, const BlockChains& chains,
+                                 SegmentStream& out, EncoderProgress* progress);
     LongTable* table_;
     int32_t reached_;
+};
+
+// The chains of a whole block at the levels whose chains reach the whole
+// input (level 6): every position's previous one with the same hash, made
+// once before the segments and only read by them, so that each segment's
+// chains reach every byte before it without holding chains of its own. At
+// the other levels it holds nothing.
+class BlockChains {
+public:
+    BlockChains(const void* data, int32_t size, int level);
+    BlockChains(const BlockChains&) = delete;
+    BlockChains& operator=(const BlockChains&) = delete;
+    ~BlockChains();
+
+    // The bytes it holds for a block of size bytes at the level.
+    static int64_t memory(int level, int32_t size);
+    // Whether the segments of the block of size bytes at data, cut by plan at
+    // the level, can be encoded with these chains: those of a block of one
+    // segment or of a level that needs none with any, the others with the
+    // block's own.
+    bool serve(const void* data, int32_t size, int level, const SegmentPlan& plan) const;
+
+private:
+    friend bool compress_segment(const void* data, int32_t size, int32_t start, int32_t end, int level,
+                                 const SegmentPlan& plan, PrefixTable& prefixes, const BlockChains& chains,
+                                 SegmentStream& out, EncoderProgress* progress);
+    int32_t* chain_;
+    const void* data_;
+    int32_t size_;
+    int level_;
 };
 
 // Encodes the bytes from start to end of the block of size bytes at data as
 // one of its segments, searching
 // the plan's history before start and every earlier byte through prefixes,
 // a table of this block that has reached start and goes on to take in the
-// segment's positions. False, with out unchanged, when the arguments do not
-// fit together or the stream would exceed the largest String. progress
-// hears of the segment's bytes alone.
+// segment's positions, and at level 6 through chains, this block's. False,
+// with out unchanged, when the arguments do not fit together or the stream
+// would exceed the largest String. progress hears of the segment's bytes
+// alone.
 bool compress_segment(const void* data, int32_t size, int32_t start, int32_t end, int level,
-                      const SegmentPlan& plan, PrefixTable& prefixes, SegmentStream& out,
-                      EncoderProgress* progress = nullptr);
+                      const SegmentPlan& plan, PrefixTable& prefixes, const BlockChains& chains,
+                      SegmentStream& out, EncoderProgress* progress = nullptr);
 
 // About the bytes of memory the encoder of one segment holds at once, its
 // copy of the prefix table included, for a block of size bytes.

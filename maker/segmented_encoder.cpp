@@ -19,11 +19,14 @@ static int32_t segment_count(int32_t size, const SegmentPlan& plan)
     return (int32_t)(((int64_t)size + plan.length - 1) / plan.length);
 }
 
+// The block's chains, which level 6 makes once for all segments, come out of
+// the allowance first.
 int segment_threads(int level, const SegmentPlan& plan, int32_t size, int threads)
 {
     int64_t n = threads;
     int64_t segments = segment_count(size, plan);
-    int64_t fit = SegmentMemoryBudget / segment_encoder_memory(level, plan, size);
+    int64_t room = SegmentMemoryBudget - BlockChains::memory(level, size);
+    int64_t fit = room / segment_encoder_memory(level, plan, size);
     n = n < segments ? n : segments;
     n = n < fit ? n : fit;
     return n < 1 ? 1 : (int)n;
@@ -34,7 +37,7 @@ int segment_threads(int level, const SegmentPlan& plan, int32_t size, int thread
 // start and copies it, so that each segment finds what the encoder of the
 // whole block would find there, whichever thread encodes it.
 struct SegmentWork {
-    SegmentWork(const void* bytes, int32_t length) : prefixes(bytes, length) {}
+    SegmentWork(const void* bytes, int32_t length, int level) : prefixes(bytes, length), chains(bytes, length, level) {}
 
     const uint8_t* data;
     int32_t size;
@@ -46,6 +49,7 @@ struct SegmentWork {
     int32_t next = 0;          // the next segment to take
     bool failed = false;
     PrefixTable prefixes;      // as at the start of the segment taken last
+    BlockChains chains;        // level 6's, read by every segment
     EncoderProgress* progress;
     // The whole block's progress: every segment adds its own, and the thread
     // that finds nobody reporting tells the watcher.
@@ -111,8 +115,8 @@ static void encode_segments(void* context)
         int32_t end = work.size - start < work.plan.length ? work.size : start + work.plan.length;
         SegmentProgress heard(work);
         SegmentStream& stream = work.streams[index];
-        bool encoded = compress_segment(work.data, work.size, start, end, work.level, work.plan, *prefixes, stream,
-                                        &heard);
+        bool encoded = compress_segment(work.data, work.size, start, end, work.level, work.plan, *prefixes,
+                                        work.chains, stream, &heard);
         heard.encoded(end - start, stream.bytes.length());
         if (!encoded) {
             work.lock.take();
@@ -186,7 +190,7 @@ bool compress_in_segments(const void* data, int32_t size, int level, const Segme
         return false;
     if (size == 0)
         return compress(data, size, level, out, progress);
-    SegmentWork work(data, size);
+    SegmentWork work(data, size, level);
     work.data = (const uint8_t*)data;
     work.size = size;
     work.level = level;

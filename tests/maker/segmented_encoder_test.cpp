@@ -226,15 +226,17 @@ TEST(SegmentedEncoder, ThreadsAreBoundedBySegmentsAndMemory)
     EXPECT_EQ(3, segment_threads(EncoderFastestLevel, fastest, 2 * fastest.length + 1, 64));
     EXPECT_EQ(2, segment_threads(EncoderFastestLevel, fastest, 3 * fastest.length, 2));
     EXPECT_EQ(1, segment_threads(EncoderFastestLevel, fastest, 100, 0));
-    // A product of 200 MB at every level: what the encoders hold at once
-    // stays within the maker's allowance of 1.5 GiB.
+    // A product of 200 MB at every level: what the encoders and level 6's
+    // chains of the whole block hold at once stays within the maker's
+    // allowance of 1.5 GiB.
     const int32_t product = 200000000;
     for (int level = EncoderFastestLevel; level <= EncoderBestLevel; ++level) {
         SegmentPlan plan = segment_plan(level);
         int threads = segment_threads(level, plan, product, 64);
         SCOPED_TRACE(testing::Message() << "level " << level << ", " << threads << " threads");
         EXPECT_GE(threads, 4);
-        EXPECT_LE(threads * segment_encoder_memory(level, plan, product), (int64_t)1536 << 20);
+        int64_t held = threads * segment_encoder_memory(level, plan, product) + BlockChains::memory(level, product);
+        EXPECT_LE(held, (int64_t)1536 << 20);
     }
 }
 
@@ -246,11 +248,16 @@ TEST(SegmentedEncoder, ASegmentNeedsTheTableOfItsBlockAtItsStart)
     PrefixTable table(input.c_str(), input.length());
     const SegmentPlan plan = { 4096, 4096 };
     PrefixTable elsewhere(other.c_str(), other.length());
-    EXPECT_FALSE(compress_segment(input.c_str(), input.length(), 0, 4096, 3, plan, elsewhere, stream));
-    EXPECT_FALSE(compress_segment(input.c_str(), input.length(), 4096, 8192, 3, plan, table, stream));
-    EXPECT_FALSE(compress_segment(input.c_str(), input.length(), 0, 10001, 3, plan, table, stream));
+    BlockChains none(input.c_str(), input.length(), 3);
+    EXPECT_FALSE(compress_segment(input.c_str(), input.length(), 0, 4096, 3, plan, elsewhere, none, stream));
+    EXPECT_FALSE(compress_segment(input.c_str(), input.length(), 4096, 8192, 3, plan, table, none, stream));
+    EXPECT_FALSE(compress_segment(input.c_str(), input.length(), 0, 10001, 3, plan, table, none, stream));
+    // Level 6 needs the block's own chains, not those of another block or level.
+    BlockChains other_chains(other.c_str(), other.length(), 6);
+    EXPECT_FALSE(compress_segment(input.c_str(), input.length(), 0, 4096, 6, plan, table, none, stream));
+    EXPECT_FALSE(compress_segment(input.c_str(), input.length(), 0, 4096, 6, plan, table, other_chains, stream));
     EXPECT_EQ(0, stream.bits);
-    ASSERT_TRUE(compress_segment(input.c_str(), input.length(), 0, 4096, 3, plan, table, stream));
+    ASSERT_TRUE(compress_segment(input.c_str(), input.length(), 0, 4096, 3, plan, table, none, stream));
     EXPECT_EQ(4096, table.reached());
     EXPECT_GT(stream.bits, 0);
     EXPECT_EQ((stream.bits + 7) / 8, stream.bytes.length());
