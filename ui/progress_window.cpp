@@ -106,7 +106,7 @@ bool set_progress_text(UiState& ui, const char* format, ...)
 void show_detail(UiState& ui, const String& text)
 {
     uint32_t now = tick_count();
-    if (ui.detail_shown && elapsed_between(ui.detail_time, now) < DetailInterval)
+    if (!interval_due(ui.detail_shown, ui.detail_time, now, DetailInterval))
         return;
     ui.detail_shown = true;
     ui.detail_time = now;
